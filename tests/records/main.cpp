@@ -4,6 +4,7 @@
 int runCapacityTextsTests(int argc, char **argv);
 int runSqliteDatabaseTests(int argc, char **argv);
 int runActivityLogTests(int argc, char **argv);
+int runDeviceReportTests(int argc, char **argv);
 
 int main(int argc, char **argv)
 {
@@ -12,5 +13,6 @@ int main(int argc, char **argv)
     failed += runCapacityTextsTests(argc, argv);
     failed += runSqliteDatabaseTests(argc, argv);
     failed += runActivityLogTests(argc, argv);
+    failed += runDeviceReportTests(argc, argv);
     return failed ? 1 : 0;
 }
