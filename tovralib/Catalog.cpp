@@ -1,5 +1,6 @@
 #include "Catalog.h"
 
+#include "TextCopy.h"
 #include "tovralib.h"
 
 #include <tinyxml2.h>
@@ -72,12 +73,6 @@ bool HasName(const TovraDevice &device, const char *name)
     return false;
 }
 
-void CopyText(char *destination, size_t size, const std::string &text)
-{
-    const size_t n = text.size() < size - 1 ? text.size() : size - 1;
-    std::memcpy(destination, text.data(), n);
-    destination[n] = '\0';
-}
 } // namespace
 
 bool ParseCatalogBytes(const char *text, size_t length)
@@ -202,9 +197,9 @@ int32_t CopyCatalogRecord(const CatalogEntry &entry, CatalogRecord *record)
 {
     if (!entry.found() || !record) return 0;
     record->productId = entry.productId;
-    CopyText(record->hvCode, sizeof record->hvCode, entry.hvCode);
-    CopyText(record->display, sizeof record->display, entry.display);
-    CopyText(record->displayEsata, sizeof record->displayEsata, entry.displayEsata);
+    CopyText(record->hvCode, entry.hvCode);
+    CopyText(record->display, entry.display);
+    CopyText(record->displayEsata, entry.displayEsata);
     record->appTunewright = entry.appTunewright;
     record->appLmx = entry.appLmx;
     return 1;
