@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "Device.h"
+#include "hvSingleton.h"
 #include "IncompatibleDevice.h"
 
 // Owns the results of the last scan: the accepted devices and the rejected
 // ones. Lives on the scan thread, where Scan() runs; the GUI thread reads the
-// results between the end of one scan and the start of the next.
-class DeviceIoManager : public QObject {
+// results between the end of one scan and the start of the next. The program
+// creates its one manager directly, never through the singleton's functions.
+class DeviceIoManager : public QObject, public hvSingleton<DeviceIoManager> {
     Q_OBJECT
 public:
     explicit DeviceIoManager(QObject *parent = nullptr);
