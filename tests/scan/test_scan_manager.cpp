@@ -52,6 +52,13 @@ QString clampwell(const QString &bsd, const QString &device = {}, const QString 
         .arg(productId);
 }
 
+// A dock this program handles and one it does not.
+QString oneAcceptedOneRejected()
+{
+    return dock("disk2", R"(code="HV023" name="Berth Dock 5" productId="0x23")") +
+           dock("disk3", R"(code="HV022" name="Tidegate 2" productId="0x22")");
+}
+
 QString hashOf(const Device &d) { return fieldText(d.dock.hashText, sizeof d.dock.hashText); }
 QString nameOf(const Device &d) { return fieldText(d.dock.name, sizeof d.dock.name); }
 
@@ -216,8 +223,7 @@ void TestScanManager::sortsDevices()
 
 void TestScanManager::repeatedScanReplacesTheLists()
 {
-    if (!loadRig(dock("disk2", R"(code="HV023" name="Berth Dock 5" productId="0x23")") +
-                    dock("disk3", R"(code="HV022" name="Tidegate 2" productId="0x22")")))
+    if (!loadRig(oneAcceptedOneRejected()))
         QFAIL("rig not loaded");
     DeviceIoManager manager;
     manager.Scan();
@@ -324,8 +330,7 @@ void TestScanManager::smartRefresh()
 
 void TestScanManager::accessorsOutOfRange()
 {
-    if (!loadRig(dock("disk2", R"(code="HV023" name="Berth Dock 5" productId="0x23")") +
-                    dock("disk3", R"(code="HV022" name="Tidegate 2" productId="0x22")")))
+    if (!loadRig(oneAcceptedOneRejected()))
         QFAIL("rig not loaded");
     DeviceIoManager manager;
     manager.Scan();

@@ -51,6 +51,7 @@ private slots:
     void shellCharactersInVolumeNames();
     void helperPrograms_data();
     void helperPrograms();
+    void missingDiskTool();
     void overrunningHelperIsKilledWithItsChildren();
     void twoTestsOnOneObject();
     void usbButtonPressed_data();
@@ -379,6 +380,17 @@ void TestWriteBlock::helperPrograms()
     QCOMPARE(seen.states.contains("3 Writing test file to drive..."), written);
     const bool readOnlySeen = seen.states.contains("2 Detected drive as read-only.");
     QCOMPARE(readOnlySeen, written && QTest::currentDataTag() != QLatin1String("info overruns"));
+}
+
+void TestWriteBlock::missingDiskTool()
+{
+    if (!loadRig(R"(<device bsd="disk2" kind="dock"><volume name="EVIDENCE" slice="1"/></device>)"))
+        QFAIL("rig not loaded");
+    qputenv("LMX_DISKUTIL", m_dir->filePath("no-such-diskutil").toLocal8Bit());
+    WriteBlockTest test;
+    const Observed seen = run(test, "EVIDENCE", false);
+    QCOMPARE(seen.errors, QStringList{kUnable});
+    QVERIFY(!QFileInfo::exists(testFolder("EVIDENCE")));
 }
 
 void TestWriteBlock::overrunningHelperIsKilledWithItsChildren()
