@@ -26,11 +26,10 @@ lmx_ensure_packages() {
         "${missing[@]}"
 }
 
-# lmx_build DIR [cmake options...]: configures once, then builds incrementally.
+# lmx_build DIR [cmake options...]: configures (quick when nothing changed, and
+# picks up new test folders), then builds incrementally.
 lmx_build() {
     local dir=$1; shift
-    if [ ! -f "$LMX_ROOT/$dir/CMakeCache.txt" ]; then
-        cmake -S "$LMX_ROOT" -B "$LMX_ROOT/$dir" -G Ninja "$@"
-    fi
+    cmake -S "$LMX_ROOT" -B "$LMX_ROOT/$dir" -G Ninja "$@" >/dev/null
     cmake --build "$LMX_ROOT/$dir" -j "$LMX_JOBS"
 }
