@@ -13,12 +13,13 @@ QObject *NewRigFilesTest();
 QObject *NewRigStateTest();
 QObject *NewStandInsTest();
 QObject *NewHostPathsTest();
+QObject *NewDemoRigTest();
 
 inline std::vector<std::unique_ptr<QObject>> AllPlatformTests()
 {
     std::vector<std::unique_ptr<QObject>> tests;
     for (auto make : {NewRecordEncodingTest, NewRegistryTest, NewFaultsTest, NewRigFilesTest,
-                      NewRigStateTest, NewStandInsTest, NewHostPathsTest})
+                      NewRigStateTest, NewStandInsTest, NewHostPathsTest, NewDemoRigTest})
         tests.emplace_back(make());
     return tests;
 }
