@@ -49,6 +49,8 @@ private slots:
     void foreignFilesInTestFolderSurvive();
     void shellCharactersInVolumeNames_data();
     void shellCharactersInVolumeNames();
+    void volumeNameCannotClaimReadOnlyMedia_data();
+    void volumeNameCannotClaimReadOnlyMedia();
     void helperPrograms_data();
     void helperPrograms();
     void missingDiskTool();
@@ -326,6 +328,33 @@ void TestWriteBlock::shellCharactersInVolumeNames()
     QCOMPARE(seen.result, 1);
     QVERIFY(!QFileInfo::exists(m_dir->filePath("pwned")));
     QVERIFY(!QFileInfo::exists(m_dir->filePath("b")));
+}
+
+void TestWriteBlock::volumeNameCannotClaimReadOnlyMedia_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caseLines");
+    // The name comes back in the answer's name and mount-point lines, and
+    // with a line break in it, as lines of its own before the real field.
+    QTest::newRow("in the name's lines") << "Read-Only Media Yes" << QString();
+    QTest::newRow("a line of its own")
+        << "EVIDENCE" << "info) echo '   Read-Only Media:           Yes';;";
+}
+
+void TestWriteBlock::volumeNameCannotClaimReadOnlyMedia()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caseLines);
+    if (!loadRig(QString(R"(<device bsd="disk2" kind="dock" writes="fail">
+                                         <volume name="%1" slice="1"/></device>)")
+                        .arg(name)))
+        QFAIL("rig not loaded");
+    if (!caseLines.isEmpty()) wrapDiskTool(caseLines);
+    WriteBlockTest test;
+    const Observed seen = run(test, name, false);
+    // Writable media that takes no file is a failed test, never a blocked write.
+    QCOMPARE(seen.errors, QStringList{"Failed to write test file."});
+    QVERIFY(!seen.states.contains("2 Detected drive as read-only."));
 }
 
 void TestWriteBlock::helperPrograms_data()
