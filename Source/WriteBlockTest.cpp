@@ -177,6 +177,12 @@ bool WriteBlockTest::isReadOnly()
 QString WriteBlockTest::writeTestFile()
 {
     if (!QDir().mkpath(m_paths.testFolder)) return QString();
+    // A folder of that name already on the drive may be a link off the
+    // drive: a file written there would survive any remount and make a
+    // write-blocker look read/write. Such a folder takes no file.
+    const QString volume = QFileInfo(m_paths.volumePath).canonicalFilePath();
+    const QString folder = QFileInfo(m_paths.testFolder).canonicalFilePath();
+    if (volume.isEmpty() || !folder.startsWith(volume + QLatin1Char('/'))) return QString();
     QFile file(m_paths.testFile);
     if (file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) file.close();
     return m_paths.testFile;

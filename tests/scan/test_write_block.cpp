@@ -47,6 +47,7 @@ private slots:
     void failures_data();
     void failures();
     void foreignFilesInTestFolderSurvive();
+    void testFolderLeadingOffTheDrive();
     void shellCharactersInVolumeNames_data();
     void shellCharactersInVolumeNames();
     void volumeNameCannotClaimReadOnlyMedia_data();
@@ -294,6 +295,23 @@ void TestWriteBlock::foreignFilesInTestFolderSurvive()
     WriteBlockTest test;
     QCOMPARE(run(test, "EVIDENCE", false).result, 1);
     QCOMPARE(QDir(testFolder("EVIDENCE")).entryList(QDir::Files), QStringList{"case-notes.txt"});
+}
+
+void TestWriteBlock::testFolderLeadingOffTheDrive()
+{
+    // The drive under test holds a link of the test folder's name that leads
+    // to the examiner's own disk, where a written file survives any remount.
+    if (!loadRig(R"(<device bsd="disk2" kind="dock" writes="blocked"><volume name="EVIDENCE" slice="1"/></device>)"))
+        QFAIL("rig not loaded");
+    const QString outside = m_dir->filePath("outside");
+    QVERIFY(QDir().mkpath(outside));
+    const QString media = QString::fromStdString(rig::StateDir()) + "/Rig/media/EVIDENCE";
+    for (const QString &volume : {volumePath("EVIDENCE"), media})
+        QVERIFY(QFile::link(outside, volume + "/TOVRATESTFILES"));
+    WriteBlockTest test;
+    const Observed seen = run(test, "EVIDENCE", false);
+    QCOMPARE(seen.errors, QStringList{"Failed to write test file."});
+    QVERIFY(QDir(outside).isEmpty());
 }
 
 // ---- Helper programs -------------------------------------------------------------
