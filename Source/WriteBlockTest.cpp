@@ -161,12 +161,28 @@ bool WriteBlockTest::isReadOnly()
                             QStringLiteral(" | grep \"Read-Only Media\"");
     ChildProcess query(QStringLiteral("sh"), {QStringLiteral("-c"), command});
     query.run(m_processTimeoutMs);
-    return query.ran() && query.outputText().contains(QLatin1String("Yes"));
+    if (!query.ran()) return false;
+    // grep also passes the lines that carry the volume's name (its name and
+    // mount point), which the drive chose, and a name with a line break in
+    // it adds lines of its own; the field's own line comes after them.
+    bool readOnly = false;
+    const QString label = QStringLiteral("Read-Only Media:");
+    for (const QString &line : query.outputText().split(QLatin1Char('\n'))) {
+        const QString field = line.trimmed();
+        if (field.startsWith(label)) readOnly = field.mid(label.size()).contains(QLatin1String("Yes"));
+    }
+    return readOnly;
 }
 
 QString WriteBlockTest::writeTestFile()
 {
     if (!QDir().mkpath(m_paths.testFolder)) return QString();
+    // A folder of that name already on the drive may be a link off the
+    // drive: a file written there would survive any remount and make a
+    // write-blocker look read/write. Such a folder takes no file.
+    const QString volume = QFileInfo(m_paths.volumePath).canonicalFilePath();
+    const QString folder = QFileInfo(m_paths.testFolder).canonicalFilePath();
+    if (volume.isEmpty() || !folder.startsWith(volume + QLatin1Char('/'))) return QString();
     QFile file(m_paths.testFile);
     if (file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) file.close();
     return m_paths.testFile;

@@ -47,8 +47,11 @@ private slots:
     void failures_data();
     void failures();
     void foreignFilesInTestFolderSurvive();
+    void testFolderLeadingOffTheDrive();
     void shellCharactersInVolumeNames_data();
     void shellCharactersInVolumeNames();
+    void volumeNameCannotClaimReadOnlyMedia_data();
+    void volumeNameCannotClaimReadOnlyMedia();
     void helperPrograms_data();
     void helperPrograms();
     void missingDiskTool();
@@ -294,6 +297,23 @@ void TestWriteBlock::foreignFilesInTestFolderSurvive()
     QCOMPARE(QDir(testFolder("EVIDENCE")).entryList(QDir::Files), QStringList{"case-notes.txt"});
 }
 
+void TestWriteBlock::testFolderLeadingOffTheDrive()
+{
+    // The drive under test holds a link of the test folder's name that leads
+    // to the examiner's own disk, where a written file survives any remount.
+    if (!loadRig(R"(<device bsd="disk2" kind="dock" writes="blocked"><volume name="EVIDENCE" slice="1"/></device>)"))
+        QFAIL("rig not loaded");
+    const QString outside = m_dir->filePath("outside");
+    QVERIFY(QDir().mkpath(outside));
+    const QString media = QString::fromStdString(rig::StateDir()) + "/Rig/media/EVIDENCE";
+    for (const QString &volume : {volumePath("EVIDENCE"), media})
+        QVERIFY(QFile::link(outside, volume + "/TOVRATESTFILES"));
+    WriteBlockTest test;
+    const Observed seen = run(test, "EVIDENCE", false);
+    QCOMPARE(seen.errors, QStringList{"Failed to write test file."});
+    QVERIFY(QDir(outside).isEmpty());
+}
+
 // ---- Helper programs -------------------------------------------------------------
 
 void TestWriteBlock::shellCharactersInVolumeNames_data()
@@ -326,6 +346,33 @@ void TestWriteBlock::shellCharactersInVolumeNames()
     QCOMPARE(seen.result, 1);
     QVERIFY(!QFileInfo::exists(m_dir->filePath("pwned")));
     QVERIFY(!QFileInfo::exists(m_dir->filePath("b")));
+}
+
+void TestWriteBlock::volumeNameCannotClaimReadOnlyMedia_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caseLines");
+    // The name comes back in the answer's name and mount-point lines, and
+    // with a line break in it, as lines of its own before the real field.
+    QTest::newRow("in the name's lines") << "Read-Only Media Yes" << QString();
+    QTest::newRow("a line of its own")
+        << "EVIDENCE" << "info) echo '   Read-Only Media:           Yes';;";
+}
+
+void TestWriteBlock::volumeNameCannotClaimReadOnlyMedia()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caseLines);
+    if (!loadRig(QString(R"(<device bsd="disk2" kind="dock" writes="fail">
+                                         <volume name="%1" slice="1"/></device>)")
+                        .arg(name)))
+        QFAIL("rig not loaded");
+    if (!caseLines.isEmpty()) wrapDiskTool(caseLines);
+    WriteBlockTest test;
+    const Observed seen = run(test, name, false);
+    // Writable media that takes no file is a failed test, never a blocked write.
+    QCOMPARE(seen.errors, QStringList{"Failed to write test file."});
+    QVERIFY(!seen.states.contains("2 Detected drive as read-only."));
 }
 
 void TestWriteBlock::helperPrograms_data()
