@@ -1,0 +1,21 @@
+#ifndef CAPACITYTEXTS_H
+#define CAPACITYTEXTS_H
+
+#include <QString>
+#include <cstdint>
+
+#include "DeviceInfo.h"
+
+// The five sector counts of a drive and its sector size. A count that cannot
+// be given is UINT64_MAX (the unknown value). Each non-null out-pointer is
+// written; a null drive writes nothing.
+void driveCapacityInfo(const DriveInfo *drive, uint64_t *max, uint64_t *visible, uint64_t *hpa,
+                       uint64_t *dco, uint64_t *unused, int *sectorSize);
+
+// Name of an HPA/DCO mode 0..3, "Unknown" for any other value.
+QString hpaDcoModeText(int mode);
+
+// "Read/write" for 0, "Write-blocked" for 1, empty for any other value.
+QString readWriteStatusText(int status);
+
+#endif

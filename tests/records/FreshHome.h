@@ -1,0 +1,21 @@
+// Points HOME at an empty temporary folder for as long as it lives, so that
+// each case starts without an application-data folder or database.
+#ifndef FRESHHOME_H
+#define FRESHHOME_H
+
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+class FreshHome {
+public:
+    FreshHome() : old(qgetenv("HOME")) { qputenv("HOME", dir.path().toUtf8()); }
+    ~FreshHome() { qputenv("HOME", old); }
+    QString path() const { return dir.path(); }
+    QString appData() const { return dir.path() + "/Library/Application Support/Tovra/Lumaris"; }
+
+private:
+    QTemporaryDir dir;
+    QByteArray old;
+};
+
+#endif

@@ -1,0 +1,377 @@
+// The activity log in a real SQLite file under a fresh home per case.
+#include <QtTest>
+
+#include "ActivityLog.h"
+#include "FreshHome.h"
+
+namespace {
+
+// Every entry's text, oldest first.
+QStringList allDetails(ActivityLog &log)
+{
+    log.query("SELECT details FROM activity ORDER BY timestamp, rowid");
+    QStringList out;
+    for (int i = 0; i < log.rowCount(); ++i) out << log.value("details", i);
+    return out;
+}
+
+// Adds a product and makes it current, as the main window does after a scan.
+int addCurrent(ActivityLog &log, int pid, const QString &name, const QString &serial,
+               const QString &firmware = "1.0")
+{
+    log.addDevice(pid, name, serial, firmware);
+    log.setDevice(pid, name, serial);
+    return log.currentDeviceId();
+}
+
+const QDateTime At = QDateTime::fromSecsSinceEpoch(1700000000);
+
+} // namespace
+
+class TestActivityLog : public QObject {
+    Q_OBJECT
+private slots:
+    void constructionCreatesSchemaAndKeepsRows();
+    void newProductGetsEntriesOnlyOnceCurrent();
+    void serialMatchesAndLengthens();
+    void renamedProductKeepsItsRow();
+    void firmwareChangeIsLoggedOnce();
+    void detectionText_data();
+    void detectionText();
+    void entryTexts_data();
+    void entryTexts();
+    void entriesInOneSecondAreAllKept();
+    void hostileTextsAreStoredUnchanged();
+    void listings();
+    void clearLog();
+    void unusableDatabaseIsSilent();
+};
+
+void TestActivityLog::constructionCreatesSchemaAndKeepsRows()
+{
+    FreshHome home;
+    QCOMPARE(ActivityLog::databasePath(), home.appData() + "/log.sqlite");
+    {
+        ActivityLog log;
+        QVERIFY(QFile::exists(home.appData() + "/log.sqlite"));
+        addCurrent(log, 55, "Forensic DuoBerth", "AB12");
+        log.addEntry("kept", &At);
+
+        // The statements exactly as older readers of the file created them.
+        log.query("SELECT sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        QCOMPARE(log.rowCount(), 2);
+        QCOMPARE(log.value("sql", 0),
+                 QString("CREATE TABLE `activity` (      `timestamp` INTEGER NOT NULL ,      "
+                         "`device_id` INTEGER NOT NULL,      `details` TEXT,      FOREIGN KEY "
+                         "(`device_id`)  REFERENCES `devices`(rowid),      PRIMARY KEY "
+                         "(`timestamp`, `device_id`))"));
+        QCOMPARE(log.value("sql", 1),
+                 QString("CREATE TABLE `devices` (      `product_id` INTEGER NOT NULL,      "
+                         "`name` TEXT NOT NULL ,      `serial` TEXT NOT NULL ,      `firmware` "
+                         "TEXT,      PRIMARY KEY (`product_id`, `serial`))"));
+        // Numbers are stored as integers, as the pasted texts were converted.
+        log.query("SELECT typeof(product_id) AS p, typeof(timestamp) AS t, typeof(device_id) AS d "
+                  "FROM devices, activity");
+        QCOMPARE(log.value("p", 0), QString("integer"));
+        QCOMPARE(log.value("t", 0), QString("integer"));
+        QCOMPARE(log.value("d", 0), QString("integer"));
+    }
+    ActivityLog again;
+    QCOMPARE(allDetails(again), QStringList{"kept"});
+    QVERIFY(again.lookupDeviceId(55, "Forensic DuoBerth", "AB12") != -1);
+}
+
+void TestActivityLog::newProductGetsEntriesOnlyOnceCurrent()
+{
+    FreshHome home;
+    ActivityLog log;
+    log.addEntry("no device yet");
+    log.addDevice(7, "Bay", "S1", "1.0");
+    log.addEntry("dropped");
+    QVERIFY(log.currentDeviceId() != -1);
+    log.setDevice(7, "Bay", "S1");
+    log.addEntry("written");
+    QCOMPARE(allDetails(log), QStringList{"written"});
+}
+
+void TestActivityLog::serialMatchesAndLengthens()
+{
+    FreshHome home;
+    ActivityLog log;
+    log.addDevice(7, "Bay", "ABCD", "1.0");
+    const int id = log.lookupDeviceId(7, "Bay", "ABCD");
+    QVERIFY(id != -1);
+
+    log.addDevice(7, "Bay", "ABCDE", "1.0");
+    log.query("SELECT serial FROM devices");
+    QCOMPARE(log.value("serial", 0), QString("ABCDE"));
+    log.addDevice(7, "Bay", "ABCD", "1.0");
+    log.query("SELECT serial, count(*) AS n FROM devices");
+    QCOMPARE(log.value("serial", 0), QString("ABCDE"));
+    QCOMPARE(log.value("n", 0), QString("1"));
+
+    QCOMPARE(log.lookupDeviceId(7, "Bay", ""), id);
+    QCOMPARE(log.lookupDeviceId(7, "Bay", "Q"), id);
+    QCOMPARE(log.lookupDeviceId(7, "Other", "ZZZ"), -1);
+    QCOMPARE(log.lookupDeviceId(8, "Bay", "ABCDE"), -1);
+}
+
+// A catalog rename keeps the product's (product id, serial) row, which the
+// insert can never take again; the exact serial still finds it.
+void TestActivityLog::renamedProductKeepsItsRow()
+{
+    FreshHome home;
+    ActivityLog log;
+    const int id = addCurrent(log, 7, "Old Name", "SER1");
+    QVERIFY(id != -1);
+    QCOMPARE(addCurrent(log, 7, "New Name", "SER1"), id);
+    log.addEntry("after rename", &At);
+    QCOMPARE(allDetails(log), QStringList{"after rename"});
+    log.query("SELECT name, count(*) AS n FROM devices");
+    QCOMPARE(log.value("name", 0), QString("Old Name"));
+    QCOMPARE(log.value("n", 0), QString("1"));
+    QCOMPARE(log.lookupDeviceId(7, "New Name", "OTHER"), -1);
+}
+
+void TestActivityLog::firmwareChangeIsLoggedOnce()
+{
+    FreshHome home;
+    ActivityLog log;
+    addCurrent(log, 7, "Bay", "S1", "1.0");
+    log.addDevice(7, "Bay", "S1", "2.0");
+    log.addDevice(7, "Bay", "S1", "2.0");
+    QCOMPARE(allDetails(log),
+             QStringList{"Firmware for Bay (S1) has changed since last detected. Current: 2.0. "
+                         "Previous: 1.0."});
+    log.query("SELECT firmware FROM devices");
+    QCOMPARE(log.value("firmware", 0), QString("2.0"));
+}
+
+void TestActivityLog::detectionText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("driveSerial");
+    QTest::addColumn<int>("status"); // -99: no status given
+    QTest::addColumn<QString>("text"); // empty: nothing written
+
+    QTest::newRow("nothing to say") << "" << "S1" << "" << "D1" << 1 << "";
+    QTest::newRow("full") << "Bay" << "S1" << "ACME HD" << "D1" << -99
+                          << "Detected Bay (S1) connected to drive ACME HD (D1).";
+    QTest::newRow("no drive") << "Bay" << "S1" << "" << "" << -99 << "Detected Bay (S1).";
+    QTest::newRow("no serials") << "Bay" << "" << "ACME HD" << "" << -99
+                                << "Detected Bay connected to drive ACME HD.";
+    QTest::newRow("no name") << "" << "" << "ACME HD" << "D1" << -99
+                             << "Detected drive ACME HD (D1).";
+    QTest::newRow("DuoBerth blocked") << "Forensic DuoBerth" << "S1" << "" << "" << 1
+                                      << "Detected Forensic DuoBerth (S1). Device is write-blocked.";
+    QTest::newRow("DuoBerth any case") << "my FORENSIC duoberth" << "" << "" << "" << 0
+                                       << "Detected my FORENSIC duoberth. Device is read/write.";
+    QTest::newRow("DuoBerth unknown status") << "Forensic DuoBerth" << "" << "" << "" << -1
+                                             << "Detected Forensic DuoBerth.";
+    QTest::newRow("status of another product") << "Bay" << "" << "" << "" << 1 << "Detected Bay.";
+}
+
+void TestActivityLog::detectionText()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, serial);
+    QFETCH(QString, model);
+    QFETCH(QString, driveSerial);
+    QFETCH(int, status);
+    QFETCH(QString, text);
+
+    FreshHome home;
+    ActivityLog log;
+    addCurrent(log, 7, name, serial);
+    log.logDetection(model, driveSerial, &At, status == -99 ? nullptr : &status);
+    QCOMPARE(allDetails(log), text.isEmpty() ? QStringList() : QStringList{text});
+    if (!text.isEmpty()) {
+        log.query("SELECT timestamp FROM activity");
+        QCOMPARE(log.value("timestamp", 0), QString("1700000000"));
+    }
+}
+
+void TestActivityLog::entryTexts_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("arg");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("hash verified") << "S1" << "hash" << "abc" << 1
+                                   << "Firmware hash calculated and verified for Bay (S1). Hash: abc.";
+    QTest::newRow("hash empty") << "" << "hash" << "" << 0
+                                << "Firmware hash calculated for Bay. Hash: Unavailable.";
+    QTest::newRow("wb failed") << "S1" << "wb" << "" << -1
+                               << "Write-block test for Bay (S1) failed to complete.";
+    QTest::newRow("wb not run") << "S1" << "wb" << "" << 0
+                                << "Write-block test for Bay (S1) failed to complete.";
+    QTest::newRow("wb read/write") << "S1" << "wb" << "" << 1
+                                   << "Write-block test for Bay (S1) completed successfully. The "
+                                      "device is read/write.";
+    QTest::newRow("wb blocked") << "S1" << "wb" << "" << 2
+                                << "Write-block test for Bay (S1) completed successfully. The "
+                                   "device is write-blocked.";
+    QTest::newRow("hpa/dco") << "S1" << "hpadco" << "" << 1
+                             << "HPA/DCO behavior changed from \"Temporarily bypass HPA\" to "
+                                "\"Unknown\" for Bay (S1).";
+    QTest::newRow("check failed") << "S1" << "fail" << "" << 0
+                                  << "Firmware check failed for Bay (S1).";
+    QTest::newRow("update found") << "S1" << "found" << "2.5" << 0
+                                  << "Firmware update found for Bay (S1). Please update to 2.5.";
+    QTest::newRow("update, no version") << "S1" << "found" << "" << 0
+                                        << "Firmware update found for Bay (S1).";
+    QTest::newRow("no update") << "" << "none" << "" << 0 << "No firmware updates found for Bay.";
+    QTest::newRow("changed, no previous") << "S1" << "changed" << "2.0" << 0
+                                          << "Firmware for Bay (S1) has changed since last "
+                                             "detected. Current: 2.0.";
+}
+
+void TestActivityLog::entryTexts()
+{
+    QFETCH(QString, serial);
+    QFETCH(QString, op);
+    QFETCH(QString, arg);
+    QFETCH(int, n);
+
+    FreshHome home;
+    ActivityLog log;
+    addCurrent(log, 7, "Bay", serial);
+    if (op == "hash") log.logFirmwareHash(arg, n);
+    if (op == "wb") log.logWriteBlockTest(n);
+    if (op == "hpadco") log.logHpaDcoChanged(n, 9);
+    if (op == "fail") log.logFirmwareCheck(false, true, "9.9");
+    if (op == "found") log.logFirmwareCheck(true, true, arg);
+    if (op == "none") log.logFirmwareCheck(true, false, "9.9");
+    if (op == "changed") log.logFirmwareChanged(arg, "");
+    QTEST(allDetails(log).value(0), "text");
+}
+
+// The schema admits one entry per product and second; a burst must not lose
+// the later entries.
+void TestActivityLog::entriesInOneSecondAreAllKept()
+{
+    FreshHome home;
+    ActivityLog log;
+    addCurrent(log, 7, "Bay", "S1");
+    log.addEntry("first.", &At);
+    log.addEntry("second.", &At);
+    log.addEntry("third.", &At);
+    const QDateTime next = At.addSecs(1);
+    log.addEntry("later.", &next);
+    QCOMPARE(allDetails(log), (QStringList{"first. second. third.", "later."}));
+    log.query("SELECT timestamp FROM activity ORDER BY timestamp");
+    QCOMPARE(log.value("timestamp", 0), QString("1700000000"));
+}
+
+void TestActivityLog::hostileTextsAreStoredUnchanged()
+{
+    FreshHome home;
+    ActivityLog log;
+    const QString name = "O'Neil's 100% Bay";
+    const QString serial = "S'1_%";
+    const QString model = "X'); DELETE FROM devices; --";
+    addCurrent(log, 7, name, serial, "1.0'");
+    log.logDetection(model, "d'%", &At, nullptr);
+
+    QList<QPair<QString, int>> devices;
+    log.devices(&devices);
+    QCOMPARE(devices.size(), 1);
+    QCOMPARE(devices[0].first, name + " (" + serial + ")");
+    QStringList details = allDetails(log);
+    QCOMPARE(details, QStringList{"Detected " + name + " (" + serial + ") connected to drive " +
+                                  model + " (d'%)."});
+    log.query("SELECT firmware FROM devices");
+    QCOMPARE(log.value("firmware", 0), QString("1.0'"));
+}
+
+void TestActivityLog::listings()
+{
+    FreshHome home;
+    ActivityLog log;
+    const int a = addCurrent(log, 7, "Bay", "S1");
+    log.addEntry("a old", &At);
+    const QDateTime later = At.addSecs(3600);
+    log.addEntry("a new", &later);
+    const int b = addCurrent(log, 8, "Block", "");
+    log.addEntry("b", &At);
+
+    QStringList lines{"kept"};
+    log.entries(&lines, a);
+    const QString stamp = At.toLocalTime().toString("yyyy-MM-dd HH:mm:ss");
+    const QString laterStamp = later.toLocalTime().toString("yyyy-MM-dd HH:mm:ss");
+    QCOMPARE(lines, (QStringList{"kept", "[" + laterStamp + "] a new", "[" + stamp + "] a old"}));
+    lines.clear();
+    log.entries(&lines, -1);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.first(), "[" + laterStamp + "] a new");
+
+    QList<QPair<QString, int>> devices{{"stale", 99}};
+    log.devices(&devices);
+    QCOMPARE(devices, (QList<QPair<QString, int>>{{"Bay (S1)", a}, {"Block", b}}));
+}
+
+void TestActivityLog::clearLog()
+{
+    FreshHome home;
+    ActivityLog log;
+    const int other = addCurrent(log, 8, "Other", "O1");
+    log.addEntry("other", &At);
+    const int current = addCurrent(log, 7, "Bay", "S1");
+    log.addEntry("one", &At);
+
+    // Clearing another product leaves the current one's entries flowing.
+    log.clearLog(other);
+    QCOMPARE(log.lookupDeviceId(8, "Other", "O1"), -1);
+    const QDateTime t2 = At.addSecs(1);
+    log.addEntry("two", &t2);
+    QCOMPARE(allDetails(log), (QStringList{"one", "two"}));
+
+    // Clearing the current product stops its entries until it has a row again.
+    log.clearLog(current);
+    log.addEntry("lost");
+    QCOMPARE(allDetails(log), QStringList());
+    log.addDevice(7, "Bay", "S1", "1.0");
+    log.addEntry("still lost");
+    QCOMPARE(allDetails(log), QStringList());
+    log.setDevice(7, "Bay", "S1");
+    log.addEntry("back", &At);
+    QCOMPARE(allDetails(log), QStringList{"back"});
+
+    log.clearLog(-1);
+    log.addEntry("gone");
+    log.query("SELECT (SELECT count(*) FROM devices) + (SELECT count(*) FROM activity) AS n");
+    QCOMPARE(log.value("n", 0), QString("0"));
+}
+
+void TestActivityLog::unusableDatabaseIsSilent()
+{
+    FreshHome home;
+    // A file where the application-data folder should be: nothing can open.
+    QFile blocker(home.path() + "/Library");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    ActivityLog log;
+    log.addDevice(7, "Bay", "S1", "1.0");
+    log.setDevice(7, "Bay", "S1");
+    QCOMPARE(log.currentDeviceId(), -1);
+    log.addEntry("nowhere");
+    QList<QPair<QString, int>> devices{{"stale", 1}};
+    log.devices(&devices);
+    QVERIFY(devices.isEmpty());
+    QStringList lines;
+    log.entries(&lines, -1);
+    QVERIFY(lines.isEmpty());
+}
+
+int runActivityLogTests(int argc, char **argv)
+{
+    TestActivityLog t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_activity_log.moc"

@@ -1,0 +1,192 @@
+// The SQLite wrapper: where it opens, what a result holds, and that values
+// pass as bound parameters and survive any text.
+#include <QtTest>
+
+#include <sqlite3.h>
+#include <thread>
+
+#include "FreshHome.h"
+#include "SqliteDatabase.h"
+
+class TestSqliteDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void openCreatesFolderAndFile();
+    void failedOpenLeavesEveryQueryEmpty();
+    void resultsAreText();
+    void valueOutsideTheResultIsEmpty_data();
+    void valueOutsideTheResultIsEmpty();
+    void onlyTheFirstStatementRuns();
+    void constraintViolationStoresNothing();
+    void boundValuesArriveUnchanged();
+    void userVersion();
+    void waitsForABusyDatabase();
+};
+
+void TestSqliteDatabase::openCreatesFolderAndFile()
+{
+    FreshHome home;
+    const QString file = home.path() + "/elsewhere.sqlite";
+    SqliteDatabase db;
+    QVERIFY(db.open(file));
+    QVERIFY(QDir(home.appData()).exists());
+    QVERIFY(QFile::exists(file));
+
+    // Already open: the path is not looked at again.
+    QVERIFY(QDir(home.appData()).removeRecursively());
+    QVERIFY(db.open(home.path() + "/missing/other.sqlite"));
+    QVERIFY(!QDir(home.appData()).exists());
+}
+
+void TestSqliteDatabase::failedOpenLeavesEveryQueryEmpty()
+{
+    FreshHome home;
+    SqliteDatabase db;
+    QVERIFY(!db.open(home.path() + "/no/such/folder/x.sqlite"));
+    QVERIFY(QDir(home.appData()).exists());
+    db.query("SELECT 1 AS one");
+    QCOMPARE(db.rowCount(), 0);
+    QCOMPARE(db.value("one", 0), QString());
+    QCOMPARE(db.userVersion(), 0);
+
+    SqliteDatabase byPath(home.path() + "/no/such/folder/y.sqlite");
+    byPath.query("SELECT 1 AS one");
+    QCOMPARE(byPath.rowCount(), 0);
+}
+
+void TestSqliteDatabase::resultsAreText()
+{
+    FreshHome home;
+    SqliteDatabase db(home.path() + "/t.sqlite");
+    db.query("CREATE TABLE t (n INTEGER, s TEXT)");
+    QCOMPARE(db.rowCount(), 0);
+    db.query("INSERT INTO t VALUES (42, NULL)");
+    QCOMPARE(db.rowCount(), 0);
+    db.query("INSERT INTO t VALUES (-7, 'Grüße')");
+
+    db.query("SELECT n, s FROM t ORDER BY n DESC");
+    QCOMPARE(db.rowCount(), 2);
+    QCOMPARE(db.value("n", 0), QString("42"));
+    QCOMPARE(db.value("s", 0), QString());
+    QCOMPARE(db.value("n", 1), QString("-7"));
+    QCOMPARE(db.value("s", 1), QString::fromUtf8("Grüße"));
+
+    db.query("SELECT n FROM t WHERE n = 0");
+    QCOMPARE(db.rowCount(), 0);
+
+    // A statement that does not compile leaves an empty result, not the last one.
+    db.query("SELECT n FROM t");
+    db.query("SELEKT nonsense");
+    QCOMPARE(db.rowCount(), 0);
+    QCOMPARE(db.value("n", 0), QString());
+}
+
+void TestSqliteDatabase::valueOutsideTheResultIsEmpty_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("row");
+    QTest::newRow("other case") << "Name" << 0;
+    QTest::newRow("no such column") << "nope" << 0;
+    QTest::newRow("row -1") << "name" << -1;
+    QTest::newRow("row == rowCount") << "name" << 1;
+}
+
+void TestSqliteDatabase::valueOutsideTheResultIsEmpty()
+{
+    QFETCH(QString, column);
+    QFETCH(int, row);
+    FreshHome home;
+    SqliteDatabase db(home.path() + "/t.sqlite");
+    db.query("SELECT 'x' AS name");
+    QCOMPARE(db.value("name", 0), QString("x"));
+    QCOMPARE(db.value(column, row), QString());
+}
+
+void TestSqliteDatabase::onlyTheFirstStatementRuns()
+{
+    FreshHome home;
+    SqliteDatabase db(home.path() + "/t.sqlite");
+    db.query("CREATE TABLE a (x); CREATE TABLE b (x)");
+    db.query("SELECT name FROM sqlite_master ORDER BY name");
+    QCOMPARE(db.rowCount(), 1);
+    QCOMPARE(db.value("name", 0), QString("a"));
+}
+
+void TestSqliteDatabase::constraintViolationStoresNothing()
+{
+    FreshHome home;
+    SqliteDatabase db(home.path() + "/t.sqlite");
+    db.query("CREATE TABLE t (k INTEGER PRIMARY KEY, v TEXT)");
+    db.query("INSERT INTO t VALUES (1, 'first')");
+    db.query("INSERT INTO t VALUES (1, 'second')");
+    db.query("SELECT v FROM t");
+    QCOMPARE(db.rowCount(), 1);
+    QCOMPARE(db.value("v", 0), QString("first"));
+}
+
+void TestSqliteDatabase::boundValuesArriveUnchanged()
+{
+    FreshHome home;
+    SqliteDatabase db(home.path() + "/t.sqlite");
+    db.query("CREATE TABLE t (n INTEGER, s TEXT NOT NULL, z TEXT)");
+    const QString hostile = "O'Brien's 100% \"disk\"'); DROP TABLE t; -- _%";
+    db.query("INSERT INTO t VALUES (?1, ?2, ?3)", {qint64(5000000000), hostile, QVariant()});
+    // A null QString is empty text, so a NOT NULL column still takes it.
+    db.query("INSERT INTO t VALUES (?1, ?2, ?3)", {7u, QString(), QString()});
+
+    db.query("SELECT n, typeof(n) AS tn, s, z IS NULL AS zn FROM t ORDER BY n DESC");
+    QCOMPARE(db.rowCount(), 2);
+    QCOMPARE(db.value("n", 0), QString("5000000000"));
+    QCOMPARE(db.value("tn", 0), QString("integer"));
+    QCOMPARE(db.value("s", 0), hostile);
+    QCOMPARE(db.value("zn", 0), QString("1"));
+    QCOMPARE(db.value("n", 1), QString("7"));
+    QCOMPARE(db.value("s", 1), QString(""));
+    QCOMPARE(db.value("zn", 1), QString("0"));
+
+    db.query("SELECT count(*) AS c FROM t WHERE s = ?1", {hostile});
+    QCOMPARE(db.value("c", 0), QString("1"));
+}
+
+void TestSqliteDatabase::userVersion()
+{
+    FreshHome home;
+    SqliteDatabase db(home.path() + "/t.sqlite");
+    QCOMPARE(db.userVersion(), 0);
+    db.query("PRAGMA user_version = 7");
+    QCOMPARE(db.userVersion(), 7);
+}
+
+// Another connection (a second instance of the program) holds the write
+// lock for a moment; the statement waits for it instead of failing.
+void TestSqliteDatabase::waitsForABusyDatabase()
+{
+    FreshHome home;
+    const QString file = home.path() + "/t.sqlite";
+    SqliteDatabase db(file);
+    db.query("CREATE TABLE t (v)");
+
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open_v2(file.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    db.query("INSERT INTO t VALUES ('kept')");
+    release.join();
+    sqlite3_close(other);
+
+    db.query("SELECT v FROM t");
+    QCOMPARE(db.rowCount(), 1);
+    QCOMPARE(db.value("v", 0), QString("kept"));
+}
+
+int runSqliteDatabaseTests(int argc, char **argv)
+{
+    TestSqliteDatabase t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_sqlite_database.moc"
