@@ -8,9 +8,21 @@
 #include <cstring>
 #include <type_traits>
 
-// Raw values of the SMART attributes the library keeps, low 16 bits each.
-// Slot order by attribute id: 1 2 3 4 5 7 9 10 11 12 13 193 194 195 196 197
-// 198 199 200 202 221 228.
+// The SMART attributes the library keeps, in slot order.
+inline constexpr uint8_t kSmartAttributeIds[22] = {1,   2,   3,   4,   5,   7,   9,   10,
+                                                   11,  12,  13,  193, 194, 195, 196, 197,
+                                                   198, 199, 200, 202, 221, 228};
+
+// The slot of an attribute id in SMART_DATA::values, or -1 when it has none.
+inline int SmartSlot(int attributeId)
+{
+    for (int i = 0; i < 22; ++i)
+        if (kSmartAttributeIds[i] == attributeId) return i;
+    return -1;
+}
+
+// Raw values of the SMART attributes the library keeps, low 16 bits each,
+// one slot per id of kSmartAttributeIds.
 struct SMART_DATA {
     int32_t values[22];
 

@@ -1,0 +1,21 @@
+#include "SoapErrorText.h"
+
+namespace {
+constexpr int faultOfTheService = 12; // SOAP_FAULT: a faultcode of the service's own
+constexpr int noConnection = 28;      // SOAP_TCP_ERROR
+} // namespace
+
+QString soapErrorText(const char *context, int code, const char *faultString)
+{
+    if (faultString && code == faultOfTheService)
+        return QString::fromUtf8(faultString);
+    if (faultString && code == noConnection)
+        return QStringLiteral(
+            "Could not reach Tovra servers. Make sure you are connected to the internet.");
+    // One arg() call for all fields, so that a % sign in the fault string stays as it came.
+    if (!faultString)
+        return QStringLiteral("%1: SOAP error #%2")
+            .arg(QString::fromUtf8(context), QString::number(code));
+    return QStringLiteral("%1: %2 (%3)")
+        .arg(QString::fromUtf8(context), QString::fromUtf8(faultString), QString::number(code));
+}

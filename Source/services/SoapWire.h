@@ -1,0 +1,28 @@
+#pragma once
+// Where Debian's gSOAP 2.8.124 runtime departs from the update services' wire format, the
+// generated serializers and proxies are patched at build time (PatchGenerated.cmake) to call
+// these functions instead. They serve both families, fw and app.
+
+#include <stdsoap2.h>
+
+#include <string>
+
+// Writes <tag type>text</tag>. An empty text still gets its end tag (the runtime would write a
+// self-closing element), and CR and LF go out as character references beside & < >.
+int lmxSoapOutString(struct soap *soap, const char *tag, int id, const std::string &text,
+                     const char *type);
+
+// Takes the place of soap_recv_fault(soap, 0) once the answer element could not be read. A Body
+// that holds neither the answer nor a Fault keeps the reader's code (3 for another element, 6
+// for none) with the runtime's text, where the runtime would report the HTTP status or success.
+int lmxSoapRecvFault(struct soap *soap);
+
+// Takes the place of soap_closesock(soap) when the HTTP answer or the envelope could not be
+// begun. An HTTP error status gets the status line as its fault string in place of the runtime's
+// "HTTP Error"; the body stays the detail.
+int lmxSoapRecvFailed(struct soap *soap);
+
+// The runtime settings of every update-service call: UTF-8 texts pass unchanged both ways, and
+// connecting, sending and each receive give up after 10 s, so that a service that never
+// answers cannot hold the caller's dialog open.
+void lmxSoapPrepareCall(struct soap *soap);

@@ -1,0 +1,22 @@
+// The catalog parser on any document, then every lookup on what it kept.
+#include "Catalog.h"
+#include "tovralib.h"
+
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char *>(data), size);
+    ParseCatalog(text.c_str());
+    CatalogRecord record;
+    for (const TovraDevice &device : CatalogEntries()) {
+        for (const std::string &name : device.names) {
+            CopyCatalogRecord(FindCatalogEntry(name.c_str(), device.productId), &record);
+            FindCatalogEntry(name.c_str(), -1);
+        }
+        FindCatalogEntryByHvCode(device.hvCode.c_str());
+        CopyCatalogRecord(FindCatalogEntryByProductId(device.productId), &record);
+    }
+    ClearCatalog();
+    return 0;
+}

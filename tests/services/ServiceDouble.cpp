@@ -1,0 +1,151 @@
+#include "ServiceDouble.h"
+
+#include <QHash>
+#include <QHostAddress>
+#include <QMutexLocker>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+// Lives on the double's thread: reads requests off each connection and answers by the plan.
+class ServiceDoubleServer : public QTcpServer
+{
+public:
+    explicit ServiceDoubleServer(ServiceDouble *owner) : m_owner(owner)
+    {
+        connect(this, &QTcpServer::newConnection, this, &ServiceDoubleServer::take);
+    }
+
+private:
+    void take()
+    {
+        while (QTcpSocket *socket = nextPendingConnection()) {
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                m_buffers.remove(socket);
+                socket->deleteLater();
+            });
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+        }
+    }
+
+    void read(QTcpSocket *socket)
+    {
+        QByteArray &buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        const int headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        int length = 0;
+        for (const QByteArray &line : buffer.left(headerEnd).split('\n')) {
+            const QByteArray header = line.trimmed();
+            if (header.toLower().startsWith("content-length:"))
+                length = header.mid(int(sizeof "content-length:") - 1).trimmed().toInt();
+        }
+        if (buffer.size() < headerEnd + 4 + length)
+            return;
+        const QByteArray request = buffer;
+        m_buffers.remove(socket);
+        m_owner->record(request);
+
+        const ServiceDouble::Plan plan = m_owner->plan();
+        if (plan.manner == ServiceDouble::Manner::Silent)
+            return;
+        QTimer::singleShot(plan.delayMs, socket, [socket, answer = plan.answer] {
+            socket->write(answer);
+            socket->disconnectFromHost();
+        });
+    }
+
+    ServiceDouble *m_owner;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+};
+
+ServiceDouble::ServiceDouble()
+{
+    m_thread.start();
+    m_server = new ServiceDoubleServer(this);
+    m_server->moveToThread(&m_thread);
+    QMetaObject::invokeMethod(
+        m_server,
+        [this] {
+            m_server->listen(QHostAddress::LocalHost, 0);
+            m_port = m_server->serverPort();
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+ServiceDouble::~ServiceDouble()
+{
+    QMetaObject::invokeMethod(m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
+
+QString ServiceDouble::url(const QString &path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+}
+
+void ServiceDouble::setAnswer(const QByteArray &rawHttp)
+{
+    QMutexLocker locker(&m_lock);
+    m_plan.answer = rawHttp;
+}
+
+void ServiceDouble::setManner(Manner manner)
+{
+    QMutexLocker locker(&m_lock);
+    m_plan.manner = manner;
+}
+
+void ServiceDouble::setDelayMs(int ms)
+{
+    QMutexLocker locker(&m_lock);
+    m_plan.delayMs = ms;
+}
+
+QList<QByteArray> ServiceDouble::requests() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_requests;
+}
+
+ServiceDouble::Plan ServiceDouble::plan() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_plan;
+}
+
+void ServiceDouble::record(const QByteArray &request)
+{
+    QMutexLocker locker(&m_lock);
+    m_requests.append(request);
+}
+
+QByteArray ServiceDouble::http(const QByteArray &body, int status, const QByteArray &reason,
+                               const QByteArray &contentType)
+{
+    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n"
+           + "Content-Type: " + contentType + "\r\n"
+           + "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
+           + "Connection: close\r\n\r\n" + body;
+}
+
+QByteArray ServiceDouble::soap(const QByteArray &bodyContent, const QByteArray &header)
+{
+    return http("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<SOAP-ENV:Envelope"
+                " xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
+                " xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\""
+                " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+                " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
+                " xmlns:ns=\"urn:Firmware\" xmlns:ns1=\"urn:AppUpdate\">"
+                + (header.isEmpty() ? QByteArray() : "<SOAP-ENV:Header>" + header + "</SOAP-ENV:Header>")
+                + "<SOAP-ENV:Body>" + bodyContent + "</SOAP-ENV:Body></SOAP-ENV:Envelope>\r\n");
+}
+
+QByteArray ServiceDouble::fault(const QByteArray &faultcode, const QByteArray &faultstring)
+{
+    return "<SOAP-ENV:Fault><faultcode>" + faultcode + "</faultcode><faultstring>" + faultstring
+           + "</faultstring></SOAP-ENV:Fault>";
+}

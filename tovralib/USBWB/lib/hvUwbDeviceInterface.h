@@ -1,0 +1,48 @@
+// The connection to a USB write-blocker through the driver's user client and
+// its requests: open, close and the three record reads.
+#ifndef TOVRALIB_HVUWBDEVICEINTERFACE_H
+#define TOVRALIB_HVUWBDEVICEINTERFACE_H
+
+#include "Host.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace UwbSelector {
+constexpr uint32_t kOpen = 0;
+constexpr uint32_t kClose = 1;
+constexpr uint32_t kDeviceRecord = 5;
+constexpr uint32_t kDriveRecord = 6;
+constexpr uint32_t kHashRecord = 7;
+} // namespace UwbSelector
+
+class hvUwbDeviceInterface {
+public:
+    hvUwbDeviceInterface() = default;
+    ~hvUwbDeviceInterface();  // closes a connection that is still open
+
+    // Opens the user client on the write-blocker's driver object and sends
+    // the open request; its result.
+    bool Open(host::Entry service);
+    void Close();
+    bool IsOpen() const { return mConnection != 0; }
+
+    // Selectors 0 and 1 go without arguments; 5, 6 and 7 with the buffer's
+    // address and size and one output. True when the call returned 0.
+    bool Command(uint32_t selector, void *buffer, size_t size, uint64_t *output);
+
+    // The buffers must hold at least 256 bytes.
+    bool ReadDeviceRecord(void *buffer, size_t size, uint64_t *output = nullptr);
+    bool ReadDriveRecord(void *buffer, size_t size, uint64_t *output = nullptr);
+    bool ReadHashRecord(void *buffer, size_t size, uint64_t *output = nullptr);
+
+private:
+    hvUwbDeviceInterface(const hvUwbDeviceInterface &) = delete;
+    hvUwbDeviceInterface &operator=(const hvUwbDeviceInterface &) = delete;
+
+    bool ReadRecord(uint32_t selector, void *buffer, size_t size, uint64_t *output);
+
+    host::Connection mConnection = 0;
+};
+
+#endif
