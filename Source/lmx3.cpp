@@ -80,6 +80,10 @@ LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
     ui.stackedWidget->addWidget(pageLog);
     ui.stackedWidget->addWidget(pageAbout);
 
+    // Hidden until a scan finds a device, but counted in the window's width.
+    QSizePolicy savePolicy = ui.buttonSave->sizePolicy();
+    savePolicy.setRetainSizeWhenHidden(true);
+    ui.buttonSave->setSizePolicy(savePolicy);
     ui.buttonSave->hide();
 
     buildNavigation();
@@ -91,6 +95,9 @@ LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
     refreshDeviceList();
     switchToTab(TabAbout);
     show();
+    // Wide enough for its controls, measured once shown in the application's
+    // style: at larger type sizes the top bar needs more than the minimum.
+    resize(size().expandedTo(minimumSizeHint()));
     rescan();
 
     if (appCheckDue(AppSettings::appCheckFrequency(), AppSettings::lastAppCheck(),

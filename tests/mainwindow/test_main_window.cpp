@@ -58,6 +58,7 @@ private slots:
     void resourceBundle();
 
     void construction();
+    void opensWideEnoughForItsControls();
     void declinedFirstScanChangesNothing();
     void treeSwitching_data();
     void treeSwitching();
@@ -187,6 +188,27 @@ void TestMainWindow::construction()
     QCOMPARE(combo->view()->metaObject()->className(), "QListView");
     QCOMPARE(combo->width(), 400);
     QCOMPARE(tree->width(), 250);
+}
+
+// Type larger than the style's own (as on screens of higher density) must
+// not make the top bar's controls overlap.
+void TestMainWindow::opensWideEnoughForItsControls()
+{
+    AppSettings::setWarnings(false, true, true, true);
+    const QString sheet = qApp->styleSheet();
+    qApp->setStyleSheet(sheet + QStringLiteral("QWidget { font-size: 20pt; }"));
+    {
+        LMX3 w;
+        auto *combo = child<QComboBox>(w, "comboDeviceList");
+        auto *rescan = child<QPushButton>(w, "buttonRescan");
+        auto *save = child<QPushButton>(w, "buttonSave");
+        save->show(); // as after a scan that found a device
+        QCoreApplication::processEvents();
+        QVERIFY(w.width() >= 900);
+        QVERIFY(combo->geometry().right() < rescan->geometry().left());
+        QVERIFY(rescan->geometry().right() < save->geometry().left());
+    }
+    qApp->setStyleSheet(sheet);
 }
 
 void TestMainWindow::declinedFirstScanChangesNothing()

@@ -4,6 +4,7 @@
 #ifndef MODALANSWERER_H
 #define MODALANSWERER_H
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -76,7 +77,10 @@ private:
                 if (path.isEmpty()) {
                     dialog->reject();
                 } else {
-                    dialog->selectFile(path);
+                    // Typed into the name field, as a user would: the dialog
+                    // may still be settling its directory and selection.
+                    if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                        edit->setText(path);
                     QMetaObject::invokeMethod(dialog, "accept"); // protected, but a slot
                 }
             });
