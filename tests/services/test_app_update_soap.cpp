@@ -74,7 +74,7 @@ void TestAppUpdateSoap::checkStartedByTheThread()
     connect(client, &AppUpdateSoap::finished, &thread, &QThread::quit);
     thread.start();
     QVERIFY(finished.wait(5000));
-    QVERIFY(thread.wait(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(thread.isFinished(), 5000); // quit() arrives queued
     QCOMPARE(failed.count(), 0);
 
     const app::AppUpdateInfo info = client->updateInfo();

@@ -92,7 +92,7 @@ void TestFirmwareSoap::previewFromTheServicesThread()
                                       Q_ARG(QString, "T8"), Q_ARG(int, 31), Q_ARG(int, 5),
                                       Q_ARG(QString, "f.10.0002")));
     QVERIFY(retrieved.wait(5000));
-    QVERIFY(thread.wait(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(thread.isFinished(), 5000); // quit() arrives queued
     QCOMPARE(failed.count(), 0);
 
     const FirmwarePreview preview = client->preview();

@@ -151,7 +151,7 @@ void TestTimeOuts::callsGiveUpAfterTenSeconds()
     for (Check &check : checks)
         QTRY_VERIFY_WITH_TIMEOUT(check.elapsedMs >= 0, 30000);
     for (Check &check : checks)
-        QVERIFY(check.thread.wait(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(check.thread.isFinished(), 5000); // quit() arrives queued
     ServiceEndpoints::setFirmware({});
     ServiceEndpoints::setAppUpdate({});
 

@@ -85,6 +85,7 @@ private slots:
     void levels_data();
     void levels();
     void levelFourFields();
+    void negativeVersionKeepsOnlyDefaults();
     void unknownProductLeavesRecordAlone();
     void textsStayInTheirFields();
     void capacities_data();
@@ -252,6 +253,23 @@ void TestDockDecoding::levelFourFields()
     QCOMPARE(QVector<uint32_t>(v.driveValues, v.driveValues + 3), QVector<uint32_t>({11, 22, 33}));
     QCOMPARE(v.disk.present, false);
     QCOMPARE(v.smartValid, false);
+}
+
+void TestDockDecoding::negativeVersionKeepsOnlyDefaults()
+{
+    Record r = dockRecord("", "Berth Dock 6", -3);
+    putText(&r[48], "Recorded Vendor");
+    bool ok = false;
+    const DeviceInfo d = decoded(r, &ok);
+    QVERIFY(ok);
+    QCOMPARE(d.dock.version, -1);
+    QCOMPARE(QByteArray(d.dock.name), QByteArray());
+    QCOMPARE(QByteArray(d.dock.hvCode), QByteArray());
+    QCOMPARE(d.dock.productId, -1);
+    QCOMPARE(QByteArray(d.dock.vendor), QByteArray("Tovra"));
+    QCOMPARE(d.dock.usbVendorId, 0x2B4D);
+    QCOMPARE(d.dock.kind, 3);
+    QVERIFY(d.drive.present);
 }
 
 void TestDockDecoding::unknownProductLeavesRecordAlone()
