@@ -1,19 +1,7 @@
 #include "DeviceSnapshot.h"
 
-#include <cstring>
-
 #include "Device.h"
-
-namespace {
-
-// Device texts are fixed-width fields; read up to the NUL or the field's end.
-template <size_t N>
-QString fieldText(const char (&field)[N])
-{
-    return QString::fromUtf8(field, int(strnlen(field, N)));
-}
-
-} // namespace
+#include "RecordText.h"
 
 DeviceSnapshot::DeviceSnapshot(int productId, const QString &name, const QString &serial,
                                int rwStatus, bool drivePresent, const QString &driveModel,
@@ -25,9 +13,10 @@ DeviceSnapshot::DeviceSnapshot(int productId, const QString &name, const QString
 
 DeviceSnapshot DeviceSnapshot::fromDevice(const Device &d)
 {
-    return DeviceSnapshot(d.dock.productId, fieldText(d.dock.name), fieldText(d.dock.serialNumber),
-                          d.dock.mode, d.drive.present, fieldText(d.drive.disk.model),
-                          fieldText(d.drive.disk.serialNumber));
+    return DeviceSnapshot(d.dock.productId, fieldText(d.dock.name, sizeof d.dock.name),
+                          fieldText(d.dock.serialNumber, sizeof d.dock.serialNumber), d.dock.mode,
+                          d.drive.present, fieldText(d.drive.disk.model, sizeof d.drive.disk.model),
+                          fieldText(d.drive.disk.serialNumber, sizeof d.drive.disk.serialNumber));
 }
 
 bool DeviceSnapshot::operator==(const DeviceSnapshot &b) const

@@ -10,7 +10,10 @@
 
 #include "AppSettings.h"
 #include "Device.h"
+#include "DeviceIoManager.h"
+#include "DeviceReport.h"
 #include "ProgressUpload.h"
+#include "RecordText.h"
 #include "WidgetAbout.h"
 #include "WidgetDrive.h"
 #include "WidgetFirmware.h"
@@ -21,9 +24,15 @@
 
 namespace {
 
-const char *const kTabNames[8] = {"Drive",          "Product",  "HPA/DCO Behavior",
-                                  "Firmware",       "Administration", "Settings",
-                                  "Log",            "About"};
+template <size_t N>
+QString text(const char (&field)[N])
+{
+    return fieldText(field, int(N));
+}
+
+// The tree's entries, in TabIndex order.
+const char *const kTabNames[8] = {"Drive",          "Product",  "HPA/DCO Behavior", "Firmware",
+                                  "Administration", "Settings", "Log",              "About"};
 
 } // namespace
 
@@ -31,18 +40,18 @@ QString timeSinceText(const QDateTime &when, const QDateTime &now)
 {
     const int s = int(when.secsTo(now));
     int count;
-    QString text;
+    QString pattern;
     if (s < 60) {
         count = s;
-        text = QStringLiteral("%1 second%2");
+        pattern = QStringLiteral("%1 second%2");
     } else if (s < 3600) {
         count = s / 60;
-        text = QStringLiteral("%1 minute%2");
+        pattern = QStringLiteral("%1 minute%2");
     } else {
         count = s / 3600;
-        text = QStringLiteral("%1 hour%2");
+        pattern = QStringLiteral("%1 hour%2");
     }
-    return text.arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
+    return pattern.arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
 }
 
 bool LMX3::appCheckDue(int frequency, qulonglong lastCheckMs, const QDateTime &now)
@@ -65,11 +74,11 @@ LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
     ui.comboDeviceList->setView(new QListView());
 
     pageDrive = new WidgetDrive(this);
-    pageProduct = new WidgetProduct(nullptr, this);
-    pageHpaDco = new WidgetHpaDco(nullptr, this);
-    pageFirmware = new WidgetFirmware(nullptr, this);
+    pageProduct = new WidgetProduct(&log, this);
+    pageHpaDco = new WidgetHpaDco(&log, this);
+    pageFirmware = new WidgetFirmware(&log, this);
     pageSettings = new WidgetSettings(this);
-    pageLog = new WidgetLog(nullptr, this);
+    pageLog = new WidgetLog(&log, this);
     pageAbout = new WidgetAbout(this);
     ui.stackedWidget->addWidget(pageDrive);
     ui.stackedWidget->addWidget(pageProduct);
@@ -107,6 +116,16 @@ LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
 
 LMX3::~LMX3()
 {
+    // A scan still running (the program was asked to quit meanwhile) works
+    // on the manager's lists and the device library: let it finish before
+    // anything it uses goes away. The manager quits the thread itself.
+    if (scanThread->isRunning())
+        scanThread->wait();
+    delete scanDialog;
+    delete manager;
+    delete scanThread;
+    delete previousSnapshots;
+    delete currentSnapshots;
 }
 
 void LMX3::buildNavigation()
@@ -188,7 +207,11 @@ int LMX3::selectedDeviceIndex() const
 
 void LMX3::refreshTab(TabIndex tab)
 {
-    currentDevice = nullptr;
+    const int index = selectedDeviceIndex();
+    currentDevice = index == -1 ? nullptr : manager->devicePointer(index);
+    if (currentDevice)
+        log.setDevice(currentDevice->dock.productId, text(currentDevice->dock.name),
+                      text(currentDevice->dock.serialNumber));
     updateTimestamp();
 
     switch (tab) {
@@ -268,10 +291,26 @@ void LMX3::saveInfoToFile()
         QStringLiteral("HTML File (*.html);;Text File (*.txt)"), &selectedFilter);
     if (fileName.isEmpty())
         return;
+
+    const Device device = manager->device(selectedDeviceIndex());
+    const QDateTime scanTime = manager->lastScanTime();
+    const bool asText = !fileName.endsWith(QLatin1String(".html"));
+    if (!DeviceReport::save(asText, fileName, &device, &scanTime))
+        QMessageBox::critical(this, QStringLiteral("Failed to save log"),
+                              QStringLiteral("Unable to save file. If the file is open in another "
+                                             "app, please close it before saving."));
 }
 
 void LMX3::createScanThread()
 {
+    manager = new DeviceIoManager();
+    scanThread = new QThread();
+    manager->moveToThread(scanThread);
+    // Direct: the scan thread ends its own loop as soon as the scan is done,
+    // without a trip through the GUI thread, which may be waiting for it.
+    connect(manager, SIGNAL(Finished()), scanThread, SLOT(quit()), Qt::DirectConnection);
+    connect(scanThread, SIGNAL(finished()), this, SLOT(rescanDone()));
+
     scanDialog = new ProgressUpload(true, nullptr);
     scanDialog->setLabelText(QStringLiteral("Scanning for devices..."));
     scanDialog->setBusy(true);
@@ -289,20 +328,66 @@ void LMX3::rescan()
         if (answer != QMessageBox::Yes)
             return;
     }
+    // The last scan's thread has not wound down yet; its rescanDone is on
+    // its way, and a second scan would rewrite the lists under it.
+    if (scanThread->isRunning())
+        return;
+    scanDialog->show();
+    scanThread->start(QThread::InheritPriority);
+    QMetaObject::invokeMethod(manager, "Scan", Qt::QueuedConnection);
 }
 
 void LMX3::rescanDone()
 {
+    const int count = manager->deviceCount();
+    for (int i = 0; i < count; ++i) {
+        const Device d = manager->device(i);
+        if (!d.isUwbDevice && d.dock.version <= 2)
+            manager->getSmartData(i);
+    }
+    ui.buttonSave->setVisible(count > 0);
+    refreshDeviceList();
+    updateTimestamp();
+    refreshAllTabs();
+    scanDialog->close();
 }
 
 void LMX3::refreshDeviceList()
 {
-    const QSignalBlocker blocker(ui.comboDeviceList);
-    ui.comboDeviceList->clear();
+    QComboBox *combo = ui.comboDeviceList;
+    combo->blockSignals(true);
+    combo->clear();
+    const int count = manager->deviceCount();
+    for (int i = 0; i < count; ++i) {
+        const Device d = manager->device(i);
+        log.addDevice(d.dock.productId, text(d.dock.name), text(d.dock.serialNumber),
+                      text(d.dock.firmwareNumber));
+        QString entry;
+        if (d.dock.present)
+            entry = text(d.dock.name);
+        if (d.drive.present) {
+            QStringList volumes;
+            const int volumeCount =
+                qBound(0, int(d.drive.disk.volumeCount), int(std::size(d.drive.disk.volumes)));
+            for (int v = 0; v < volumeCount; ++v)
+                volumes << text(d.drive.disk.volumes[v].name);
+            if (!entry.isEmpty())
+                entry += QStringLiteral(" | ");
+            entry += volumes.join(QStringLiteral(", "));
+        }
+        combo->addItem(entry, i);
+    }
+
     takeDeviceSnapshot();
     logDeviceChanges();
-    if (ui.comboDeviceList->count() == 0)
-        ui.comboDeviceList->addItem(QStringLiteral("No devices found."), -1);
+
+    if (combo->count() == 0) {
+        combo->addItem(QStringLiteral("No devices found."), -1);
+    } else if (ui.stackedWidget->currentIndex() == TabAbout) {
+        combo->setCurrentIndex(0);
+        switchToTab(manager->device(0).drive.present ? TabDrive : TabProduct);
+    }
+    combo->blockSignals(false);
     showIncompatibleDevices();
 }
 
@@ -311,19 +396,82 @@ void LMX3::takeDeviceSnapshot()
     delete previousSnapshots;
     previousSnapshots = currentSnapshots;
     currentSnapshots = new QList<DeviceSnapshot>();
+    for (int i = 0; i < manager->deviceCount(); ++i)
+        currentSnapshots->append(DeviceSnapshot::fromDevice(manager->device(i)));
 }
 
 void LMX3::logDeviceChanges()
 {
+    if (currentSnapshots->isEmpty())
+        return;
+
+    QList<int> changed;
+    if (previousSnapshots) {
+        for (int i = 0; i < currentSnapshots->size(); ++i) {
+            const DeviceSnapshot &c = currentSnapshots->at(i);
+            const DeviceSnapshot *kept = nullptr;
+            for (const DeviceSnapshot &p : *previousSnapshots) {
+                if (p == c) {
+                    kept = &p;
+                    break;
+                }
+            }
+            // The read/write switch takes no part: flipping it is no new detection.
+            if (!kept || kept->drivePresent != c.drivePresent || kept->driveModel != c.driveModel
+                || kept->driveSerial != c.driveSerial)
+                changed.append(i);
+        }
+    }
+
+    const QDateTime scanTime = manager->lastScanTime();
+    for (int i : changed) {
+        const DeviceSnapshot &s = currentSnapshots->at(i);
+        log.setDevice(s.productId, s.name, s.serial);
+        // Product 55 also states its read/write mode in the entry.
+        log.logDetection(s.driveModel, s.driveSerial, &scanTime,
+                         s.productId == 55 ? &s.rwStatus : nullptr);
+    }
 }
 
 void LMX3::showIncompatibleDevices()
 {
+    const int count = manager->incompatibleCount();
+    if (count == 0)
+        return;
+
+    QString lines;
+    for (int i = 0; i < count; ++i) {
+        const IncompatibleDevice d = manager->incompatibleDevice(i);
+        QString reason;
+        switch (d.reason) {
+        case 1:
+            reason = QStringLiteral("Non-Tovra device");
+            break;
+        case 2:
+            reason = QStringLiteral("Unrecognized Tovra product");
+            break;
+        case 3:
+            reason = QStringLiteral("Product not supported by LMX. Try using Tovra Tunewright");
+            break;
+        default:
+            reason = QStringLiteral("Reason unknown");
+            break;
+        }
+        const QString serial =
+            d.serial.isEmpty() ? QString() : QStringLiteral("(") + d.serial + QStringLiteral(")");
+        lines += QStringLiteral("%1 %2\nProduct ID: %3\nReason: %4.\n\n")
+                     .arg(d.name, serial, QString::number(d.productId), reason);
+    }
+
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Incompatible Devices"),
+                    QStringLiteral("Some devices detected are not compatible with Lumaris."));
+    box.setDetailedText(lines);
+    box.exec();
 }
 
 void LMX3::updateTimestamp()
 {
-    const QDateTime scanTime;
+    const QDateTime scanTime = manager->lastScanTime();
     ui.timestamp->setText(QStringLiteral("Information last retrieved at %1 (%2 ago).")
                               .arg(scanTime.toString(QStringLiteral("h:mm AP on MMMM d, yyyy")),
                                    timeSinceText(scanTime)));

@@ -5,9 +5,11 @@
 #include <QList>
 #include <QMainWindow>
 
+#include "ActivityLog.h"
 #include "DeviceSnapshot.h"
 #include "ui_lmx3.h"
 
+class DeviceIoManager;
 class ProgressUpload;
 class QThread;
 class QTreeWidgetItem;
@@ -37,7 +39,8 @@ enum TabIndex {
 QString timeSinceText(const QDateTime &when, const QDateTime &now = QDateTime::currentDateTime());
 
 // The application's main window: navigation tree, page stack, device combo,
-// rescan and report saving.
+// rescan and report saving. It owns the activity log and, for its whole
+// life, the scan manager and the thread the scans run on.
 class LMX3 : public QMainWindow {
     Q_OBJECT
 public:
@@ -81,10 +84,12 @@ private:
     WidgetSettings *pageSettings;
     WidgetLog *pageLog;
     WidgetAbout *pageAbout;
+    DeviceIoManager *manager = nullptr; // lives on the scan thread
     QThread *scanThread = nullptr;
     Device *currentDevice = nullptr;
     QList<DeviceSnapshot> *previousSnapshots = nullptr;
     QList<DeviceSnapshot> *currentSnapshots = nullptr;
+    ActivityLog log;
     ProgressUpload *scanDialog = nullptr;
 };
 

@@ -15,7 +15,9 @@
 
 #include "AppSettings.h"
 #include "AppStartup.h"
+#include "Host.h"
 #include "ModalAnswerer.h"
+#include "WidgetLookup.h"
 #include "WidgetAbout.h"
 #include "WidgetDrive.h"
 #include "WidgetFirmware.h"
@@ -35,15 +37,6 @@ void recordStyleWarnings(QtMsgType type, const QMessageLogContext &context, cons
     if (msg.contains(QLatin1String("style"), Qt::CaseInsensitive))
         styleWarnings << msg;
     previousHandler(type, context, msg);
-}
-
-template <typename T>
-T *child(QWidget &w, const char *name)
-{
-    T *c = w.findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no %s", name);
-    return c;
 }
 
 } // namespace
@@ -83,6 +76,7 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     QSettings(QStringLiteral("Tovra"), QStringLiteral("LMX")).clear();
+    host::SetSleeper([](uint32_t) {}); // the first scan finds nothing and would pause
 }
 
 void TestMainWindow::identityAndStyle()
