@@ -108,6 +108,7 @@ private slots:
     void savesReportAsHtmlOrText();
     void reportThatCannotBeWritten();
     void closingDuringScanWaitsForIt();
+    void demoRig();
 
 private:
     void loadRig(const QList<Dock> &docks, const QString &extra = QString());
@@ -459,6 +460,41 @@ void TestScanCycle::closingDuringScanWaitsForIt()
     QVERIFY(left); // the destructor returned only after the scan had ended
     releaser.join();
     QVERIFY(!scanDialog());
+}
+
+// The demo as scripts/run-demo shows it: every accepted device listed and
+// logged once, every rejected one named with its reason, a report saved.
+void TestScanCycle::demoRig()
+{
+    const QString state = stateRoot.filePath(QStringLiteral("demo"));
+    QVERIFY(rig::LoadFile(LMX_SOURCE_DIR "/rigs/demo.xml", state.toStdString()));
+    ModalAnswerer answers;
+    answers.setDefaultBoxAnswer(QMessageBox::Ok);
+    LMX3 w;
+    waitForScan();
+
+    auto *combo = child<QComboBox>(w, "comboDeviceList");
+    QVERIFY(combo->itemData(0).toInt() == 0);
+    const QStringList entries = logEntries();
+    QCOMPARE(entries.size(), combo->count());
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString name = combo->itemText(i).section(QStringLiteral(" | "), 0, 0);
+        QVERIFY2(entries.filter(QStringLiteral("Detected ") + name + ' ').size() == 1,
+                 qPrintable(name));
+    }
+
+    QCOMPARE(answers.boxes.size(), 1);
+    const QStringList rejected =
+        answers.boxes[0].detail.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts);
+    QVERIFY(!rejected.isEmpty());
+    for (const QString &line : rejected)
+        QVERIFY2(line.contains(QLatin1String("\nReason: ")) && !line.contains(QLatin1String("unknown")),
+                 qPrintable(line));
+
+    QTemporaryDir out;
+    answers.answerFileDialog(out.filePath(QStringLiteral("demo.html")));
+    child<QPushButton>(w, "buttonSave")->click();
+    QVERIFY(QFileInfo(out.filePath(QStringLiteral("demo.html"))).size() > 0);
 }
 
 QTEST_MAIN(TestScanCycle)
