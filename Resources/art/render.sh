@@ -30,3 +30,7 @@ for kind, size in [(b"icp4", 16), (b"icp5", 32), (b"icp6", 64), (b"ic07", 128),
 open(target, "wb").write(b"icns" + struct.pack(">I", 8 + len(entries)) + entries)
 PY
 convert "$tmp"/icon_{16,32,48,256}.png "$out/lmx.ico"
+
+# The yellow sheet is the application sheet with the accents swapped.
+sed -e 's/#0080C0/#E0A800/g; s/#004080/#A07800/g; s/#006699/#C09000/g' \
+    -e 's/The accent is #E0A800/The accent is #E0A800 (yellow)/' "$out/style.css" > "$out/style-yellow.css"
