@@ -1,12 +1,20 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "AppStartup.h"
+#include "lmx3.h"
 
 int main(int argc, char *argv[])
 {
+    // The bundle lives in a static library, whose own registration the
+    // linker may drop.
+    Q_INIT_RESOURCE(lumaris);
+
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Lumaris"));
-    window.resize(900, 630);
+    AppStartup::configure(app);
+
+    // The constructor shows the window, starts the first scan and runs the
+    // due update check.
+    LMX3 window;
     window.show();
     return app.exec();
 }

@@ -1,0 +1,30 @@
+#ifndef DEVICESNAPSHOT_H
+#define DEVICESNAPSHOT_H
+
+#include <QString>
+
+struct Device;
+
+// What the main window remembers of one scanned device from one rebuild of
+// the device list to the next, to tell new or changed devices from known ones.
+struct DeviceSnapshot {
+    DeviceSnapshot(int productId, const QString &name, const QString &serial, int rwStatus,
+                   bool drivePresent, const QString &driveModel, const QString &driveSerial);
+    static DeviceSnapshot fromDevice(const Device &device);
+
+    // Whether b, found now, is the device this snapshot kept. Not symmetric:
+    // a device may report its serial one character short or long from one
+    // scan to the next, so a kept serial that contains the new one, or the
+    // new one less its last character, matches too.
+    bool operator==(const DeviceSnapshot &b) const;
+
+    int productId;
+    QString name;
+    QString serial;
+    int rwStatus;
+    bool drivePresent;
+    QString driveModel;
+    QString driveSerial;
+};
+
+#endif

@@ -1,0 +1,54 @@
+#include "ProgressUpload.h"
+
+#include <QProgressBar>
+
+#include <limits>
+
+ProgressUpload::ProgressUpload(bool busy, QWidget *parent)
+    : QProgressDialog(parent, Qt::WindowFlags())
+{
+    setMinimumSize(300, 75);
+    setMaximumSize(300, 75);
+    setCancelButton(nullptr);
+    setAutoClose(false);
+    setAutoReset(false);
+    setModal(true);
+    setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(QStringLiteral("DO NOT UNPLUG DEVICE"));
+    setBusy(busy);
+    setFixedSize(300, 75);
+    history.clear();
+    // QProgressDialog shows itself a few seconds after construction, and
+    // again after a value at its minimum, even when its user has closed it in
+    // the meantime. This dialog appears only when its user shows it: one that
+    // popped up by itself (say, while the scan question is still open, or
+    // after it was declined) could never be closed.
+    reset();
+    setMinimumDuration(std::numeric_limits<int>::max());
+}
+
+void ProgressUpload::setBusy(bool busy)
+{
+    setRange(0, busy ? 0 : 100);
+    if (QProgressBar *bar = findChild<QProgressBar *>())
+        bar->setTextVisible(!busy);
+}
+
+void ProgressUpload::setProgress(int progress, QString status)
+{
+    if (!status.isEmpty()) {
+        setLabelText(status);
+        history.append(status);
+    }
+    setValue(progress);
+}
+
+void ProgressUpload::setProgress(int progress, const char *status)
+{
+    setProgress(progress, QString::fromUtf8(status));
+}
+
+QStringList ProgressUpload::labelHistory() const
+{
+    return history;
+}

@@ -1,0 +1,389 @@
+// Start-up and the main window, offscreen: identity and style, the tree and
+// page switching rules, the save dialog and the due update check.
+#include <QtTest>
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QResource>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+#include "AppSettings.h"
+#include "AppStartup.h"
+#include "Host.h"
+#include "ModalAnswerer.h"
+#include "WidgetLookup.h"
+#include "WidgetAbout.h"
+#include "WidgetDrive.h"
+#include "WidgetFirmware.h"
+#include "WidgetHpaDco.h"
+#include "WidgetLog.h"
+#include "WidgetProduct.h"
+#include "WidgetSettings.h"
+#include "lmx3.h"
+
+namespace {
+
+QStringList styleWarnings;
+QtMessageHandler previousHandler = nullptr;
+
+void recordStyleWarnings(QtMsgType type, const QMessageLogContext &context, const QString &msg)
+{
+    if (msg.contains(QLatin1String("style"), Qt::CaseInsensitive))
+        styleWarnings << msg;
+    previousHandler(type, context, msg);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void identityAndStyle();
+    void resourceBundle();
+
+    void construction();
+    void opensWideEnoughForItsControls();
+    void declinedFirstScanChangesNothing();
+    void treeSwitching_data();
+    void treeSwitching();
+    void productPageAsksForFirmware();
+
+    void saveDialogDefaults_data();
+    void saveDialogDefaults();
+
+    void timeSince_data();
+    void timeSince();
+    void appCheckDue_data();
+    void appCheckDue();
+};
+
+void TestMainWindow::initTestCase()
+{
+    Q_INIT_RESOURCE(lumaris);
+    previousHandler = qInstallMessageHandler(recordStyleWarnings);
+    AppStartup::configure(*qApp);
+}
+
+void TestMainWindow::init()
+{
+    QSettings(QStringLiteral("Tovra"), QStringLiteral("LMX")).clear();
+    host::SetSleeper([](uint32_t) {}); // the first scan finds nothing and would pause
+}
+
+void TestMainWindow::identityAndStyle()
+{
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("3.0.0.4"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Lumaris"));
+    QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Tovra, Inc."));
+    QVERIFY(QCoreApplication::organizationDomain().endsWith(QLatin1String("example.com")));
+    const QList<QSize> iconSizes = QApplication::windowIcon().availableSizes();
+    for (int side : {16, 32, 128, 512})
+        QVERIFY2(iconSizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+
+    QFile first(QStringLiteral(":/LMX3/style.css"));
+    QFile second(QStringLiteral(":/LMX3/style_mac.css"));
+    QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    const QString sheet = qApp->styleSheet();
+    QCOMPARE(sheet, QString::fromUtf8(first.readAll() + second.readAll()));
+
+    // The second half's base font wins over the first half's 10pt; named
+    // and more specific rules keep their own sizes.
+    QWidget top;
+    auto *plain = new QLabel(QStringLiteral("x"), &top);
+    auto *title = new QLabel(QStringLiteral("x"), &top);
+    title->setObjectName(QStringLiteral("title"));
+    auto *group = new QGroupBox(QStringLiteral("x"), &top);
+    for (QWidget *w : QList<QWidget *>{plain, title, group})
+        w->ensurePolished();
+    QCOMPARE(plain->font().pointSize(), 12);
+    QCOMPARE(title->font().pointSize(), 18);
+    QVERIFY(title->font().bold());
+    QCOMPARE(group->font().pointSize(), 14);
+    QVERIFY2(styleWarnings.isEmpty(), qPrintable(styleWarnings.join('\n')));
+}
+
+void TestMainWindow::resourceBundle()
+{
+    QCOMPARE(QResource(QStringLiteral(":/LMX3/style.css")).compressionAlgorithm(),
+             QResource::ZlibCompression);
+    QCOMPARE(QResource(QStringLiteral(":/LMX3/style-yellow.css")).compressionAlgorithm(),
+             QResource::ZlibCompression);
+    QCOMPARE(QResource(QStringLiteral(":/LMX3/style_mac.css")).compressionAlgorithm(),
+             QResource::NoCompression);
+    const char *const images[] = {"lmx_banner_4.png", "reload-2x.png", "file.png",
+                                  "caret-bottom.png", "caret-top.png", "caret-right.png",
+                                  "check.png",        "stop.png",      "lmx.ico"};
+    for (const char *name : images) {
+        const QString path = QStringLiteral(":/LMX3/Resources/") + QLatin1String(name);
+        QVERIFY2(!QImage(path).isNull(), qPrintable(path));
+        QCOMPARE(QResource(path).compressionAlgorithm(), QResource::NoCompression);
+    }
+    QVERIFY(QFile::exists(QStringLiteral(":/LMX3/Resources/lmx.icns")));
+}
+
+void TestMainWindow::construction()
+{
+    ModalAnswerer answers; // the first scan's question: No
+    LMX3 w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Lumaris - 3.0.0.4"));
+    QCOMPARE(w.minimumSize(), QSize(900, 630));
+    QVERIFY(w.isVisible());
+
+    QCOMPARE(answers.boxes.size(), 1);
+    QCOMPARE(answers.boxes[0].title, QStringLiteral("Please Read"));
+    QVERIFY(answers.boxes[0].text.endsWith(QLatin1String("\n\nWould you like to proceed?")));
+
+    auto *stack = child<QStackedWidget>(w, "stackedWidget");
+    QCOMPARE(stack->count(), 8);
+    QVERIFY(qobject_cast<WidgetDrive *>(stack->widget(0)));
+    QVERIFY(qobject_cast<WidgetProduct *>(stack->widget(1)));
+    QVERIFY(qobject_cast<WidgetHpaDco *>(stack->widget(2)));
+    QVERIFY(qobject_cast<WidgetFirmware *>(stack->widget(3)));
+    auto *admin = qobject_cast<QLabel *>(stack->widget(4));
+    QVERIFY(admin);
+    QCOMPARE(admin->text(), QStringLiteral("Administration"));
+    QVERIFY(qobject_cast<WidgetSettings *>(stack->widget(5)));
+    QVERIFY(qobject_cast<WidgetLog *>(stack->widget(6)));
+    QVERIFY(qobject_cast<WidgetAbout *>(stack->widget(7)));
+    QCOMPARE(stack->currentIndex(), int(TabAbout));
+
+    auto *tree = child<QTreeWidget>(w, "treeWidgetNav");
+    QStringList topLevel;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = tree->topLevelItem(i);
+        topLevel << item->text(0) + '=' + item->data(0, Qt::UserRole).toString();
+    }
+    QCOMPARE(topLevel, QStringList({"Drive=0", "Product=1", "HPA/DCO Behavior=2", "Firmware=3",
+                                    "Administration=4", "About=7"}));
+    QTreeWidgetItem *adminItem = tree->topLevelItem(4);
+    QCOMPARE(adminItem->childCount(), 2);
+    QCOMPARE(adminItem->child(0)->text(0) + adminItem->child(0)->data(0, Qt::UserRole).toString(),
+             QStringLiteral("Settings5"));
+    QCOMPARE(adminItem->child(1)->text(0) + adminItem->child(1)->data(0, Qt::UserRole).toString(),
+             QStringLiteral("Log6"));
+    QVERIFY(!adminItem->isExpanded());
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("About"));
+
+    QVERIFY(!child<QFrame>(w, "frameInfo")->isVisible());
+    QVERIFY(!child<QPushButton>(w, "buttonSave")->isVisible());
+    auto *combo = child<QComboBox>(w, "comboDeviceList");
+    QCOMPARE(combo->count(), 1);
+    QCOMPARE(combo->itemText(0), QStringLiteral("No devices found."));
+    QCOMPARE(combo->itemData(0, Qt::UserRole).toInt(), -1);
+    QCOMPARE(combo->view()->metaObject()->className(), "QListView");
+    QCOMPARE(combo->width(), 400);
+    QCOMPARE(tree->width(), 250);
+}
+
+// Type larger than the style's own (as on screens of higher density) must
+// not make the top bar's controls overlap.
+void TestMainWindow::opensWideEnoughForItsControls()
+{
+    AppSettings::setWarnings(false, true, true, true);
+    const QString sheet = qApp->styleSheet();
+    qApp->setStyleSheet(sheet + QStringLiteral("QWidget { font-size: 20pt; }"));
+    {
+        LMX3 w;
+        auto *combo = child<QComboBox>(w, "comboDeviceList");
+        auto *rescan = child<QPushButton>(w, "buttonRescan");
+        auto *save = child<QPushButton>(w, "buttonSave");
+        save->show(); // as after a scan that found a device
+        QCoreApplication::processEvents();
+        QVERIFY(w.width() >= 900);
+        QVERIFY(combo->geometry().right() < rescan->geometry().left());
+        QVERIFY(rescan->geometry().right() < save->geometry().left());
+    }
+    qApp->setStyleSheet(sheet);
+}
+
+void TestMainWindow::declinedFirstScanChangesNothing()
+{
+    ModalAnswerer answers;
+    answers.answerBoxes({QMessageBox::No});
+    LMX3 w;
+    QTest::qWait(50);
+    QCOMPARE(answers.boxes.size(), 1);
+    // No scan dialog came up, and nothing is left waiting modally.
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(child<QComboBox>(w, "comboDeviceList")->itemText(0),
+             QStringLiteral("No devices found."));
+}
+
+// Clicks tree entries by their texts, in order, and checks where the window
+// ends up. Settings and Log are reached through Administration.
+void TestMainWindow::treeSwitching_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("timestampBar");
+    QTest::addColumn<bool>("adminExpanded");
+
+    QTest::newRow("Drive") << QStringList{"Drive"} << 0 << true << false;
+    QTest::newRow("Product") << QStringList{"Product"} << 1 << true << false;
+    QTest::newRow("HPA/DCO") << QStringList{"HPA/DCO Behavior"} << 2 << true << false;
+    QTest::newRow("Firmware") << QStringList{"Firmware"} << 3 << true << false;
+    QTest::newRow("Administration keeps the page")
+        << QStringList{"Product", "Administration"} << 1 << false << true;
+    QTest::newRow("Administration twice collapses")
+        << QStringList{"Drive", "Administration", "Administration"} << 0 << false << false;
+    QTest::newRow("Settings") << QStringList{"Administration", "Settings"} << 5 << false << true;
+    QTest::newRow("Log") << QStringList{"Administration", "Log"} << 6 << false << true;
+    QTest::newRow("Log then Drive shows the bar")
+        << QStringList{"Administration", "Log", "Drive"} << 0 << true << true;
+    QTest::newRow("About") << QStringList{"Firmware", "About"} << 7 << false << false;
+}
+
+void TestMainWindow::treeSwitching()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(int, page);
+    QFETCH(bool, timestampBar);
+    QFETCH(bool, adminExpanded);
+
+    AppSettings::setWarnings(false, true, true, true); // no question for the first scan
+    ModalAnswerer answers;
+    LMX3 w;
+    auto *tree = child<QTreeWidget>(w, "treeWidgetNav");
+    tree->setAnimated(false); // rows under Administration take their place at once
+    QString previous;
+    for (const QString &text : clicks) {
+        const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(found.size(), 1);
+        const QRect rect = tree->visualItemRect(found[0]);
+        QVERIFY2(rect.isValid(), qPrintable(text + " is not on screen"));
+        // Two clicks on one entry, not a double click.
+        const int delay = text == previous ? QApplication::doubleClickInterval() + 50 : -1;
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center(), delay);
+        QCOMPARE(tree->currentItem(), found[0]);
+        previous = text;
+    }
+    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), page);
+    QCOMPARE(child<QFrame>(w, "frameInfo")->isVisible(), timestampBar);
+    QCOMPARE(tree->topLevelItem(4)->isExpanded(), adminExpanded);
+    QVERIFY(answers.boxes.isEmpty());
+}
+
+void TestMainWindow::productPageAsksForFirmware()
+{
+    AppSettings::setWarnings(false, true, true, true);
+    LMX3 w;
+    auto *stack = child<QStackedWidget>(w, "stackedWidget");
+    QVERIFY(QMetaObject::invokeMethod(stack->widget(TabProduct), "checkFirmware"));
+    QCOMPARE(stack->currentIndex(), int(TabFirmware));
+    QCOMPARE(child<QTreeWidget>(w, "treeWidgetNav")->currentItem()->text(0),
+             QStringLiteral("Firmware"));
+    QVERIFY(child<QFrame>(w, "frameInfo")->isVisible());
+}
+
+void TestMainWindow::saveDialogDefaults_data()
+{
+    QTest::addColumn<int>("reportType");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("filter");
+
+    QTest::newRow("HTML") << 0 << "New Device Report.html" << "HTML File (*.html)";
+    QTest::newRow("text") << 1 << "New Device Report.txt" << "Text File (*.txt)";
+    QTest::newRow("unknown type falls back to HTML")
+        << 7 << "New Device Report.html" << "HTML File (*.html)";
+}
+
+void TestMainWindow::saveDialogDefaults()
+{
+    QFETCH(int, reportType);
+    QFETCH(QString, fileName);
+    QFETCH(QString, filter);
+
+    AppSettings::setWarnings(false, true, true, true);
+    AppSettings::setReportType(reportType);
+    const QString documents = QDir::homePath() + QStringLiteral("/Documents");
+    QVERIFY(QDir().mkpath(documents));
+
+    ModalAnswerer answers; // the dialog is cancelled
+    LMX3 w;
+    QVERIFY(QMetaObject::invokeMethod(&w, "saveInfoToFile"));
+    QCOMPARE(answers.fileDialogs.size(), 1);
+    const ModalAnswerer::FileDialog &d = answers.fileDialogs[0];
+    QCOMPARE(d.title, QStringLiteral("Save Device Information"));
+    QCOMPARE(d.directory, QDir(documents).absolutePath());
+    QCOMPARE(d.fileName, fileName);
+    QCOMPARE(d.selectedFilter, filter);
+    QCOMPARE(d.filters, QStringList({"HTML File (*.html)", "Text File (*.txt)"}));
+    QVERIFY(answers.boxes.isEmpty()); // cancelling says nothing
+    QVERIFY(QDir(documents).entryList(QDir::Files).isEmpty());
+}
+
+void TestMainWindow::timeSince_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("0") << qint64(0) << "0 seconds";
+    QTest::newRow("1") << qint64(1) << "1 second";
+    QTest::newRow("59") << qint64(59) << "59 seconds";
+    QTest::newRow("60") << qint64(60) << "1 minute";
+    QTest::newRow("119") << qint64(119) << "1 minute";
+    QTest::newRow("120") << qint64(120) << "2 minutes";
+    QTest::newRow("3599") << qint64(3599) << "59 minutes";
+    QTest::newRow("3600") << qint64(3600) << "1 hour";
+    QTest::newRow("7199") << qint64(7199) << "1 hour";
+    QTest::newRow("two hours") << qint64(7200) << "2 hours";
+    QTest::newRow("future") << qint64(-90) << "-90 seconds";
+    QTest::newRow("one second ahead") << qint64(-1) << "-1 seconds";
+}
+
+void TestMainWindow::timeSince()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(QString, text);
+    const QDateTime now(QDate(2024, 5, 17), QTime(14, 3, 9));
+    QCOMPARE(timeSinceText(now.addSecs(-seconds), now), text);
+    QCOMPARE(timeSinceText(QDateTime(), now), QStringLiteral("0 seconds")); // before any scan
+}
+
+void TestMainWindow::appCheckDue_data()
+{
+    QTest::addColumn<int>("frequency");
+    QTest::addColumn<QDateTime>("last"); // invalid: never checked
+    QTest::addColumn<bool>("due");
+
+    const QDateTime now(QDate(2024, 3, 10), QTime(0, 1));
+    const QDateTime never;
+    QTest::newRow("never, never checked") << 0 << never << false;
+    QTest::newRow("never, a year ago") << 0 << now.addDays(-365) << false;
+    QTest::newRow("daily, same day") << 1 << now.addSecs(-30) << false;
+    QTest::newRow("daily, just before midnight")
+        << 1 << QDateTime(QDate(2024, 3, 9), QTime(23, 59)) << true;
+    QTest::newRow("daily, never checked") << 1 << never << true;
+    QTest::newRow("weekly, 6 days") << 2 << now.addDays(-6) << false;
+    QTest::newRow("weekly, 7 days") << 2 << now.addDays(-7) << true;
+    QTest::newRow("weekly, never checked") << 2 << never << true;
+    QTest::newRow("weekly, 7 days ahead") << 2 << now.addDays(7) << true;
+    QTest::newRow("weekly, 6 days ahead") << 2 << now.addDays(6) << false;
+    QTest::newRow("monthly, 29 days") << 3 << now.addDays(-29) << false;
+    QTest::newRow("monthly, 30 days") << 3 << now.addDays(-30) << true;
+    QTest::newRow("monthly, never checked") << 3 << never << true;
+    QTest::newRow("unknown frequency") << 4 << never << false;
+    QTest::newRow("negative frequency") << -1 << never << false;
+}
+
+void TestMainWindow::appCheckDue()
+{
+    QFETCH(int, frequency);
+    QFETCH(QDateTime, last);
+    QFETCH(bool, due);
+    const QDateTime now(QDate(2024, 3, 10), QTime(0, 1));
+    const qulonglong lastMs = last.isValid() ? qulonglong(last.toMSecsSinceEpoch()) : 0;
+    QCOMPARE(LMX3::appCheckDue(frequency, lastMs, now), due);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

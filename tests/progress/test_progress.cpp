@@ -1,0 +1,254 @@
+// The progress dialog and the busy indicator, offscreen.
+#include <QtTest>
+
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "ProgressUpload.h"
+#include "ProgressUploadHandler.h"
+#include "QProgressIndicator.h"
+
+Q_DECLARE_METATYPE(QProgressIndicator::Geometry)
+
+class TestProgress : public QObject {
+    Q_OBJECT
+private slots:
+    void dialogShape();
+    void dialogModes();
+    void dialogStaysHiddenUntilShown();
+    void setProgressAndHistory();
+    void dialogStaysOpenAtHundred();
+    void handlerRelaysUtf8();
+
+    void indicatorGeometry_data();
+    void indicatorGeometry();
+    void indicatorPaintsLeadingCapsuleClockwise();
+    void indicatorStoppedPainting();
+    void indicatorDelay();
+};
+
+static QProgressBar *barOf(ProgressUpload &d)
+{
+    return d.findChild<QProgressBar *>();
+}
+
+void TestProgress::dialogShape()
+{
+    ProgressUpload d(true);
+    QCOMPARE(d.windowTitle(), QStringLiteral("DO NOT UNPLUG DEVICE"));
+    QCOMPARE(d.size(), QSize(300, 75));
+    QCOMPARE(d.minimumSize(), QSize(300, 75));
+    QCOMPARE(d.maximumSize(), QSize(300, 75));
+    QVERIFY(d.isModal());
+    QVERIFY(!d.autoClose());
+    QVERIFY(!d.autoReset());
+    QCOMPARE(d.findChildren<QPushButton *>().size(), 0); // no cancel button
+    const Qt::WindowFlags hints = d.windowFlags() & ~Qt::WindowType_Mask;
+    QCOMPARE(hints, Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QVERIFY(d.labelHistory().isEmpty());
+}
+
+void TestProgress::dialogModes()
+{
+    ProgressUpload d(true);
+    QVERIFY(barOf(d));
+    QCOMPARE(d.minimum(), 0);
+    QCOMPARE(d.maximum(), 0);
+    QVERIFY(!barOf(d)->isTextVisible());
+
+    d.setBusy(false);
+    QCOMPARE(d.maximum(), 100);
+    QVERIFY(barOf(d)->isTextVisible());
+
+    ProgressUpload p(false);
+    QCOMPARE(p.maximum(), 100);
+    QVERIFY(barOf(p)->isTextVisible());
+}
+
+// No timer may show the dialog by itself, neither after construction nor
+// after it was shown, set to its minimum and hidden: a scan dialog that came
+// back on its own, with no cancel button, could never be closed.
+static bool showsItselfSoon(ProgressUpload &d)
+{
+    for (QTimer *t : d.findChildren<QTimer *>())
+        if (t->isActive() && t->interval() < 24 * 3600 * 1000)
+            return true;
+    return false;
+}
+
+void TestProgress::dialogStaysHiddenUntilShown()
+{
+    ProgressUpload d(true);
+    QVERIFY(!showsItselfSoon(d));
+    d.show();
+    d.setProgress(0, QStringLiteral("Performing write-block test..."));
+    d.hide();
+    QVERIFY(!showsItselfSoon(d));
+    QVERIFY(!d.isVisible());
+}
+
+void TestProgress::setProgressAndHistory()
+{
+    ProgressUpload d(false);
+    QLabel *label = d.findChild<QLabel *>();
+    QVERIFY(label);
+    d.setLabelText(QStringLiteral("Calculating firmware hash..."));
+
+    d.setProgress(50, QString());
+    QCOMPARE(d.value(), 50);
+    QCOMPARE(label->text(), QStringLiteral("Calculating firmware hash..."));
+    QVERIFY(d.labelHistory().isEmpty());
+
+    d.setProgress(60, QStringLiteral("Reading"));
+    d.setProgress(70, QStringLiteral("Reading"));
+    d.setProgress(80, "Pr\xc3\xbc" "fe"); // UTF-8 text through the const char* overload
+    QCOMPARE(d.value(), 80);
+    QCOMPARE(label->text(), QString::fromUtf8("Prüfe"));
+    QCOMPARE(d.labelHistory(),
+             QStringList({QStringLiteral("Reading"), QStringLiteral("Reading"),
+                          QString::fromUtf8("Prüfe")}));
+}
+
+void TestProgress::dialogStaysOpenAtHundred()
+{
+    ProgressUpload d(false);
+    d.show();
+    d.setProgress(100, QStringLiteral("Done"));
+    QCoreApplication::processEvents();
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.value(), 100);
+}
+
+void TestProgress::handlerRelaysUtf8()
+{
+    ProgressUploadHandler h;
+    ProgressUpload d(false);
+    QObject::connect(&h, SIGNAL(progressChanged(int, QString)), &d, SLOT(setProgress(int, QString)));
+    h.setProgress(42, "\xc3\xa9tape");
+    QCOMPARE(d.value(), 42);
+    QCOMPARE(d.labelHistory(), QStringList(QString::fromUtf8("étape")));
+}
+
+void TestProgress::indicatorGeometry_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("outer");
+    QTest::addColumn<int>("inner");
+    QTest::addColumn<QRect>("capsule");
+    QTest::addColumn<int>("corner");
+
+    QTest::newRow("size hint 20") << QSize(20, 20) << 9 << 3 << QRect(-1, -9, 2, 6) << 1;
+    QTest::newRow("32: wide capsules") << QSize(32, 32) << 15 << 5 << QRect(-1, -15, 3, 10) << 1;
+    QTest::newRow("33: slim capsules") << QSize(33, 33) << 16 << 6 << QRect(-1, -16, 2, 10) << 1;
+    QTest::newRow("100") << QSize(100, 100) << 49 << 18 << QRect(-3, -49, 7, 31) << 3;
+    QTest::newRow("smaller side counts") << QSize(80, 33) << 16 << 6 << QRect(-1, -16, 2, 10) << 1;
+}
+
+void TestProgress::indicatorGeometry()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, outer);
+    QFETCH(int, inner);
+    QFETCH(QRect, capsule);
+    QFETCH(int, corner);
+
+    const QProgressIndicator::Geometry g = QProgressIndicator::geometryFor(size);
+    QCOMPARE(g.outerRadius, outer);
+    QCOMPARE(g.innerRadius, inner);
+    QCOMPARE(g.capsule, capsule);
+    QCOMPARE(g.cornerRadius, corner);
+}
+
+static QImage renderOf(QProgressIndicator &w)
+{
+    QImage img(w.size(), QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    w.render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
+    return img;
+}
+
+static void step(QProgressIndicator &w)
+{
+    QTimerEvent e(0);
+    QCoreApplication::sendEvent(&w, &e);
+}
+
+// After one step the opaque capsule points 30 degrees clockwise from the top;
+// the one at the top is next in line and the most faded one trails at 60.
+void TestProgress::indicatorPaintsLeadingCapsuleClockwise()
+{
+    QProgressIndicator w;
+    w.resize(100, 100);
+    w.startAnimation();
+    step(w);
+    QCOMPARE(w.angle(), 30);
+    const QImage img = renderOf(w);
+    QCOMPARE(qAlpha(img.pixel(65, 20)), 255);
+    QVERIFY(qAbs(qAlpha(img.pixel(49, 15)) - 234) <= 2);
+    QVERIFY(qAbs(qAlpha(img.pixel(78, 32)) - 21) <= 2);
+    QCOMPARE(qAlpha(img.pixel(49, 49)), 0); // the hub stays empty
+    QCOMPARE(QColor(img.pixel(65, 20)).rgb() & 0xffffff, 0u); // black by default
+}
+
+void TestProgress::indicatorStoppedPainting()
+{
+    QProgressIndicator w;
+    w.resize(w.sizeHint());
+    QCOMPARE(w.sizeHint(), QSize(20, 20));
+    QCOMPARE(w.heightForWidth(37), 37);
+    QCOMPARE(w.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    QCOMPARE(w.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    QCOMPARE(w.focusPolicy(), Qt::NoFocus);
+
+    // Never started: nothing painted.
+    QVERIFY(!w.isAnimated());
+    QCOMPARE(renderOf(w).pixel(9, 3), qRgba(0, 0, 0, 0));
+
+    w.startAnimation();
+    step(w);
+    step(w);
+    w.stopAnimation();
+    QVERIFY(!w.isAnimated());
+    QCOMPARE(w.angle(), 60); // stopping keeps the angle
+    QCOMPARE(renderOf(w), [] {
+        QImage blank(20, 20, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        return blank;
+    }());
+
+    w.setDisplayedWhenStopped(true);
+    w.setColor(Qt::red);
+    QVERIFY(w.isDisplayedWhenStopped());
+    const QImage shown = renderOf(w);
+    QCOMPARE(qAlpha(shown.pixel(9, 9)), 0);
+    bool anyRed = false;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            anyRed |= qAlpha(shown.pixel(x, y)) == 255 && qRed(shown.pixel(x, y)) == 255;
+    QVERIFY(anyRed);
+
+    w.startAnimation();
+    QCOMPARE(w.angle(), 0); // only a start rewinds
+}
+
+void TestProgress::indicatorDelay()
+{
+    QProgressIndicator w;
+    QCOMPARE(w.property("delay").toInt(), 40);
+    w.setAnimationDelay(100);
+    QVERIFY(!w.isAnimated());
+    QCOMPARE(w.property("delay").toInt(), 100);
+
+    w.startAnimation();
+    QVERIFY(w.isAnimated());
+    w.setProperty("delay", 5);
+    QVERIFY(w.isAnimated());
+    QCOMPARE(w.animationDelay(), 5);
+    QTRY_VERIFY_WITH_TIMEOUT(w.angle() != 0, 2000); // the running timer ticks
+}
+
+QTEST_MAIN(TestProgress)
+#include "test_progress.moc"

@@ -1,0 +1,501 @@
+// The main window's scan cycle on simulated devices, offscreen: the real scan
+// thread, scan manager, device library and activity log over rig files.
+#include <QtTest>
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QSettings>
+#include <QStackedWidget>
+
+#include <atomic>
+#include <thread>
+
+#include "ActivityLog.h"
+#include "AppSettings.h"
+#include "Device.h"
+#include "DeviceSnapshot.h"
+#include "Host.h"
+#include "ModalAnswerer.h"
+#include "WidgetLookup.h"
+#include "ProgressUpload.h"
+#include "lmx3.h"
+#include "rig/Rig.h"
+
+namespace {
+
+// One dock of the maker behind the driver, with a drive and one volume.
+struct Dock {
+    QString bsd;
+    QString name;        // a catalog name
+    QString productId;   // as the dock reports it, hexadecimal
+    QString serial;
+    QString driveModel;  // empty: no IDENTIFY data
+    QString driveSerial;
+    QString volume;      // empty: nothing mounted
+    int version = 4;
+    int writeBlocked = 1;
+    QString usbVendorId = QStringLiteral("0x2B4D");
+
+    QString xml() const
+    {
+        QString x = QStringLiteral("<device bsd='%1' kind='dock' idVendor='%2' interconnect='USB' "
+                                   "blockSize='512'>")
+                        .arg(bsd, usbVendorId);
+        x += QStringLiteral("<dockRecord code='HV%1' version='%2' name='%3' vendor='Tovra' "
+                            "usbVendorId='%4' serial='%5' firmware='1.0' writeBlocked='%6' "
+                            "productId='0x%1' maxCapacity='1000' visibleCapacity='1000' "
+                            "nativeMax='999'/>")
+                 .arg(productId, QString::number(version), name, usbVendorId, serial,
+                      QString::number(writeBlocked));
+        if (!driveModel.isEmpty())
+            x += QStringLiteral("<identify model='%1' serial='%2' firmware='F1'/>")
+                     .arg(driveModel, driveSerial);
+        x += QStringLiteral("<smart><attribute id='194' raw='41'/></smart>");
+        if (!volume.isEmpty())
+            x += QStringLiteral("<volume name='%1' totalBytes='1000000' freeBytes='1000'/>").arg(volume);
+        return x + QStringLiteral("</device>");
+    }
+};
+
+Dock duoBerth()
+{
+    return {"disk2", "Forensic DuoBerth", "0055", "FDB2-1234567", "KS1000", "KS1-001", "EVIDENCE"};
+}
+
+Dock berth()
+{
+    return {"disk3", "Forensic Berth", "0054", "FB4-7654321", "M2000", "M2-002", "CASE"};
+}
+
+ProgressUpload *scanDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<ProgressUpload *>(w))
+            return d;
+    return nullptr;
+}
+
+QStringList logEntries()
+{
+    ActivityLog log;
+    QStringList out;
+    log.entries(&out, -1);
+    return out;
+}
+
+} // namespace
+
+class TestScanCycle : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void snapshotIdentity_data();
+    void snapshotIdentity();
+    void snapshotFromRecord();
+
+    void detectionsAreLoggedOncePerChange();
+    void firstScanFillsTheWindow();
+    void noDevices();
+    void incompatibleBox();
+    void smartOnlyForOlderDocks();
+    void confirmedQuestionScans();
+    void savesReportAsHtmlOrText();
+    void reportThatCannotBeWritten();
+    void closingDuringScanWaitsForIt();
+    void demoRig();
+
+private:
+    void loadRig(const QList<Dock> &docks, const QString &extra = QString());
+    void waitForScan();
+    void rescanInNextSecond(LMX3 &w);
+
+    QTemporaryDir stateRoot;
+    int rigCount = 0;
+};
+
+void TestScanCycle::initTestCase()
+{
+    Q_INIT_RESOURCE(lumaris);
+    QVERIFY(stateRoot.isValid());
+}
+
+void TestScanCycle::init()
+{
+    QSettings(QStringLiteral("Tovra"), QStringLiteral("LMX")).clear();
+    AppSettings::setWarnings(false, true, true, true);
+    QFile::remove(ActivityLog::databasePath());
+    host::SetSleeper([](uint32_t) {}); // the scan's pause when it finds nothing
+    rig::Unload();
+}
+
+void TestScanCycle::cleanup()
+{
+    host::SetSleeper({});
+}
+
+// Each load gets a state folder of its own, so every volume starts mounted.
+void TestScanCycle::loadRig(const QList<Dock> &docks, const QString &extra)
+{
+    QString xml = QStringLiteral("<rig>");
+    for (const Dock &d : docks)
+        xml += d.xml();
+    xml += extra + QStringLiteral("</rig>");
+    const QString state = stateRoot.filePath(QString::number(++rigCount));
+    QVERIFY(rig::LoadText(xml.toStdString(), state.toStdString()));
+}
+
+void TestScanCycle::waitForScan()
+{
+    ProgressUpload *dialog = scanDialog();
+    QVERIFY(dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 30000);
+}
+
+// Detection entries are keyed by their second: a rescan within the same
+// second as the last would lose its entries for a reason of its own.
+void TestScanCycle::rescanInNextSecond(LMX3 &w)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentSecsSinceEpoch() > now, 2000);
+    child<QPushButton>(w, "buttonRescan")->click();
+    QVERIFY(scanDialog()->isVisible());
+    waitForScan();
+}
+
+void TestScanCycle::snapshotIdentity_data()
+{
+    QTest::addColumn<int>("keptId");
+    QTest::addColumn<QString>("keptName");
+    QTest::addColumn<QString>("keptSerial");
+    QTest::addColumn<int>("newId");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QString>("newSerial");
+    QTest::addColumn<bool>("same");
+
+    QTest::newRow("equal") << 55 << "Dock" << "ABC123" << 55 << "Dock" << "ABC123" << true;
+    QTest::newRow("new one short") << 55 << "Dock" << "ABC1234" << 55 << "Dock" << "ABC123" << true;
+    QTest::newRow("new one long by one") << 55 << "Dock" << "ABC12" << 55 << "Dock" << "ABC123" << true;
+    QTest::newRow("kept contains new less one")
+        << 55 << "Dock" << "ABC123" << 55 << "Dock" << "ABC1234" << true;
+    QTest::newRow("new one long by two")
+        << 55 << "Dock" << "ABC12" << 55 << "Dock" << "ABC1234" << false;
+    QTest::newRow("case counts") << 55 << "Dock" << "ABC123" << 55 << "Dock" << "abc123" << false;
+    QTest::newRow("other product id") << 55 << "Dock" << "ABC123" << 56 << "Dock" << "ABC123" << false;
+    QTest::newRow("other name") << 55 << "Dock" << "ABC123" << 55 << "Dock II" << "ABC123" << false;
+}
+
+void TestScanCycle::snapshotIdentity()
+{
+    QFETCH(int, keptId);
+    QFETCH(QString, keptName);
+    QFETCH(QString, keptSerial);
+    QFETCH(int, newId);
+    QFETCH(QString, newName);
+    QFETCH(QString, newSerial);
+    QFETCH(bool, same);
+
+    // Read/write mode and drive take no part in identity.
+    const DeviceSnapshot kept(keptId, keptName, keptSerial, 0, true, "M1", "S1");
+    const DeviceSnapshot found(newId, newName, newSerial, 1, false, "M2", "S2");
+    QCOMPARE(kept == found, same);
+}
+
+void TestScanCycle::snapshotFromRecord()
+{
+    Device d;
+    d.dock.productId = 55;
+    std::strcpy(d.dock.name, "Dock \xc3\xa9");
+    std::strcpy(d.dock.serialNumber, "SER1");
+    d.dock.mode = 1;
+    d.drive.present = true;
+    std::strcpy(d.drive.disk.model, "Model");
+    // A field filled to its last byte, without terminating NUL, reads to its end.
+    std::memset(d.drive.disk.serialNumber, 'Z', sizeof d.drive.disk.serialNumber);
+
+    const DeviceSnapshot s = DeviceSnapshot::fromDevice(d);
+    QCOMPARE(s.productId, 55);
+    QCOMPARE(s.name, QString::fromUtf8("Dock é"));
+    QCOMPARE(s.serial, QStringLiteral("SER1"));
+    QCOMPARE(s.rwStatus, 1);
+    QVERIFY(s.drivePresent);
+    QCOMPARE(s.driveModel, QStringLiteral("Model"));
+    QCOMPARE(s.driveSerial, QString(int(sizeof d.drive.disk.serialNumber), 'Z'));
+}
+
+void TestScanCycle::detectionsAreLoggedOncePerChange()
+{
+    Dock a = duoBerth();
+    Dock b = berth();
+    loadRig({a, b});
+    ModalAnswerer answers;
+    LMX3 w;
+    waitForScan();
+    QStringList entries = logEntries();
+    QCOMPARE(entries.size(), 2); // the first scan of a run logs every device
+    QVERIFY(entries.filter("KS1000").size() == 1);
+    QVERIFY(entries.filter("M2000").size() == 1);
+
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        QList<Dock> (*order)(const Dock &, const Dock &);
+        int newEntries;
+        const char *newText;
+    };
+    auto inOrder = [](const Dock &x, const Dock &y) { return QList<Dock>{x, y}; };
+    auto reversed = [](const Dock &x, const Dock &y) { return QList<Dock>{y, x}; };
+    const QList<Step> steps = {
+        {"same devices", [] {}, inOrder, 0, nullptr},
+        {"same devices, other order", [] {}, reversed, 0, nullptr},
+        {"read/write switch only", [&] { a.writeBlocked = 0; }, inOrder, 0, nullptr},
+        {"serial read one short", [&] { b.serial = "FB4-765432"; }, inOrder, 0, nullptr},
+        {"drive swapped", [&] { b.driveModel = "O3000"; b.driveSerial = "O3-9"; }, inOrder, 1,
+         "O3000"},
+        {"drive unplugged", [&] { a.driveModel.clear(); a.volume.clear(); }, inOrder, 1,
+         "Forensic DuoBerth"},
+    };
+    for (const Step &step : steps) {
+        step.change();
+        loadRig(step.order(a, b));
+        rescanInNextSecond(w);
+        const QStringList now = logEntries();
+        QVERIFY2(now.size() == entries.size() + step.newEntries,
+                 qPrintable(QString::fromLatin1(step.what) + ": " + now.join(" / ")));
+        if (step.newText)
+            QVERIFY2(now.first().contains(QLatin1String(step.newText)), qPrintable(now.first()));
+        entries = now;
+    }
+    QVERIFY(answers.boxes.isEmpty());
+}
+
+void TestScanCycle::firstScanFillsTheWindow()
+{
+    Dock noVolume = berth();
+    noVolume.volume.clear();
+    loadRig({duoBerth(), noVolume});
+    ModalAnswerer answers;
+    LMX3 w;
+    auto *dialog = scanDialog();
+    QVERIFY(dialog && dialog->isVisible() && dialog->isModal());
+    QCOMPARE(dialog->labelText(), QStringLiteral("Scanning for devices..."));
+    waitForScan();
+
+    auto *combo = child<QComboBox>(w, "comboDeviceList");
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->itemText(0), QStringLiteral("Forensic DuoBerth | EVIDENCE"));
+    QCOMPARE(combo->itemData(0).toInt(), 0);
+    QCOMPARE(combo->itemText(1), QStringLiteral("Forensic Berth | "));
+    QCOMPARE(combo->itemData(1).toInt(), 1);
+    QCOMPARE(combo->currentIndex(), 0);
+    QVERIFY(child<QPushButton>(w, "buttonSave")->isVisible());
+
+    // From the About page the window moves to device 0's drive.
+    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(TabDrive));
+    QVERIFY(child<QFrame>(w, "frameInfo")->isVisible());
+    const QString stamp = child<QLabel>(w, "timestamp")->text();
+    QVERIFY2(QRegularExpression(QStringLiteral("^Information last retrieved at \\d{1,2}:\\d\\d [AP]M on "
+                                               "[A-Z][a-z]+ \\d{1,2}, \\d{4} \\(\\d+ seconds? ago\\)\\.$"))
+                 .match(stamp)
+                 .hasMatch(),
+             qPrintable(stamp));
+    QVERIFY(answers.boxes.isEmpty());
+
+    // A later scan keeps the page the user is on.
+    child<QComboBox>(w, "comboDeviceList")->setCurrentIndex(1);
+    child<QPushButton>(w, "buttonRescan")->click();
+    waitForScan();
+    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(TabDrive));
+}
+
+void TestScanCycle::noDevices()
+{
+    int sleeps = 0;
+    host::SetSleeper([&](uint32_t) { ++sleeps; });
+    loadRig({});
+    ModalAnswerer answers;
+    LMX3 w;
+    waitForScan();
+    auto *combo = child<QComboBox>(w, "comboDeviceList");
+    QCOMPARE(combo->count(), 1);
+    QCOMPARE(combo->itemText(0), QStringLiteral("No devices found."));
+    QCOMPARE(combo->itemData(0).toInt(), -1);
+    QVERIFY(!child<QPushButton>(w, "buttonSave")->isVisible());
+    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(TabAbout));
+    QVERIFY(logEntries().isEmpty());
+    QVERIFY(answers.boxes.isEmpty());
+    QVERIFY(sleeps >= 1);
+}
+
+void TestScanCycle::incompatibleBox()
+{
+    Dock otherVendor = berth();
+    otherVendor.bsd = "disk4";
+    otherVendor.usbVendorId = "0x1234";
+    otherVendor.serial = "X-1";
+    Dock notForUs{"disk5", "Quay 200", "0003", "", "Pellam P1", "P1-1", "MEDIA"};
+    notForUs.version = 2;
+    loadRig({duoBerth(), otherVendor, notForUs});
+    ModalAnswerer answers;
+    LMX3 w;
+    waitForScan();
+
+    QCOMPARE(answers.boxes.size(), 1);
+    const ModalAnswerer::Box &box = answers.boxes[0];
+    QCOMPARE(box.title, QStringLiteral("Incompatible Devices"));
+    QCOMPARE(box.text, QStringLiteral("Some devices detected are not compatible with Lumaris."));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.detail,
+             QStringLiteral("Forensic Berth (X-1)\nProduct ID: 54\nReason: Non-Tovra device.\n\n"
+                            "Quay 200 \nProduct ID: 3\nReason: Product not supported by LMX. "
+                            "Try using Tovra Tunewright.\n\n"));
+    // The accepted device is listed all the same.
+    QCOMPARE(child<QComboBox>(w, "comboDeviceList")->count(), 1);
+}
+
+void TestScanCycle::smartOnlyForOlderDocks()
+{
+    Dock older = berth();
+    older.version = 2;
+    Dock newer = duoBerth();
+    newer.version = 3;
+    loadRig({older, newer});
+    ModalAnswerer answers;
+    LMX3 w;
+    waitForScan();
+    QCOMPARE(rig::CallCount(older.bsd.toStdString(), "smart"), 1);
+    QCOMPARE(rig::CallCount(newer.bsd.toStdString(), "smart"), 0);
+}
+
+void TestScanCycle::confirmedQuestionScans()
+{
+    AppSettings::setWarnings(true, true, true, true);
+    loadRig({duoBerth()});
+    ModalAnswerer answers;
+    answers.answerBoxes({QMessageBox::Yes});
+    LMX3 w;
+    waitForScan();
+    QCOMPARE(answers.boxes.size(), 1);
+    QCOMPARE(answers.boxes[0].title, QStringLiteral("Please Read"));
+    QCOMPARE(child<QComboBox>(w, "comboDeviceList")->itemData(0).toInt(), 0);
+
+    // Declining a rescan leaves the list as it was.
+    answers.answerBoxes({QMessageBox::No});
+    loadRig({});
+    child<QPushButton>(w, "buttonRescan")->click();
+    QCOMPARE(answers.boxes.size(), 2);
+    QVERIFY(!scanDialog()->isVisible());
+    QCOMPARE(child<QComboBox>(w, "comboDeviceList")->itemData(0).toInt(), 0);
+}
+
+void TestScanCycle::savesReportAsHtmlOrText()
+{
+    loadRig({duoBerth()});
+    ModalAnswerer answers;
+    LMX3 w;
+    waitForScan();
+    QTemporaryDir out;
+    struct Case { const char *name; bool html; };
+    for (const Case &c : {Case{"r.html", true}, Case{"r.HTML", false}, Case{"r.txt", false},
+                          Case{"r", false}}) {
+        const QString path = out.filePath(QLatin1String(c.name));
+        answers.answerFileDialog(path);
+        child<QPushButton>(w, "buttonSave")->click();
+        QFile f(path);
+        QVERIFY2(f.open(QIODevice::ReadOnly), c.name);
+        const QString report = QString::fromUtf8(f.readAll());
+        QCOMPARE(report.contains(QLatin1String("<html"), Qt::CaseInsensitive), c.html);
+        QVERIFY2(report.contains(QLatin1String("FDB2-1234567")), c.name);
+    }
+    QVERIFY(answers.boxes.isEmpty());
+}
+
+void TestScanCycle::reportThatCannotBeWritten()
+{
+    loadRig({duoBerth()});
+    ModalAnswerer answers;
+    answers.setDefaultBoxAnswer(QMessageBox::Ok);
+    LMX3 w;
+    waitForScan();
+    QTemporaryDir out;
+    QFile blocker(out.filePath("file"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    answers.answerFileDialog(out.filePath("file/report.txt")); // under a file: cannot be created
+    child<QPushButton>(w, "buttonSave")->click();
+    QCOMPARE(answers.boxes.size(), 1);
+    QCOMPARE(answers.boxes[0].title, QStringLiteral("Failed to save log"));
+    QCOMPARE(answers.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(answers.boxes[0].text,
+             QStringLiteral("Unable to save file. If the file is open in another app, please "
+                            "close it before saving."));
+}
+
+// Closing the program while a scan runs waits for the scan to end instead of
+// pulling the manager and the device library out from under it.
+void TestScanCycle::closingDuringScanWaitsForIt()
+{
+    loadRig({}); // no device: the scan pauses in the sleeper
+    std::atomic<bool> entered{false};
+    std::atomic<bool> left{false};
+    QSemaphore go;
+    host::SetSleeper([&](uint32_t) {
+        entered = true;
+        go.tryAcquire(1, 10000);
+        left = true;
+    });
+    auto *w = new LMX3;
+    QTRY_VERIFY(entered);
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        go.release();
+    });
+    w->close();
+    delete w;
+    QVERIFY(left); // the destructor returned only after the scan had ended
+    releaser.join();
+    QVERIFY(!scanDialog());
+}
+
+// The demo as scripts/run-demo shows it: every accepted device listed and
+// logged once, every rejected one named with its reason, a report saved.
+void TestScanCycle::demoRig()
+{
+    const QString state = stateRoot.filePath(QStringLiteral("demo"));
+    QVERIFY(rig::LoadFile(LMX_SOURCE_DIR "/rigs/demo.xml", state.toStdString()));
+    ModalAnswerer answers;
+    answers.setDefaultBoxAnswer(QMessageBox::Ok);
+    LMX3 w;
+    waitForScan();
+
+    auto *combo = child<QComboBox>(w, "comboDeviceList");
+    QVERIFY(combo->itemData(0).toInt() == 0);
+    const QStringList entries = logEntries();
+    QCOMPARE(entries.size(), combo->count());
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString name = combo->itemText(i).section(QStringLiteral(" | "), 0, 0);
+        QVERIFY2(entries.filter(QStringLiteral("Detected ") + name + ' ').size() == 1,
+                 qPrintable(name));
+    }
+
+    QCOMPARE(answers.boxes.size(), 1);
+    const QStringList rejected =
+        answers.boxes[0].detail.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts);
+    QVERIFY(!rejected.isEmpty());
+    for (const QString &line : rejected)
+        QVERIFY2(line.contains(QLatin1String("\nReason: ")) && !line.contains(QLatin1String("unknown")),
+                 qPrintable(line));
+
+    QTemporaryDir out;
+    answers.answerFileDialog(out.filePath(QStringLiteral("demo.html")));
+    child<QPushButton>(w, "buttonSave")->click();
+    QVERIFY(QFileInfo(out.filePath(QStringLiteral("demo.html"))).size() > 0);
+}
+
+QTEST_MAIN(TestScanCycle)
+#include "test_scan_cycle.moc"

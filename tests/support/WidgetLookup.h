@@ -1,0 +1,17 @@
+// Finds a named child widget of a window under test; a missing one ends the
+// test run at once, since every check after it would be meaningless.
+#ifndef WIDGETLOOKUP_H
+#define WIDGETLOOKUP_H
+
+#include <QWidget>
+
+template <typename T>
+T *child(QWidget &w, const char *name)
+{
+    T *c = w.findChild<T *>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no %s", name);
+    return c;
+}
+
+#endif
