@@ -1,5 +1,19 @@
 #include "FirmwareHash.h"
 
+#include "DeviceInfo.h"
+#include "RecordText.h"
+#include "tovralib.h"
+
+void readFirmwareHash(int diskNumber, QString *hash)
+{
+    if (!hash) return;
+    // Zero-filled, so that nothing but what the library writes can reach the
+    // result, and always terminated within the buffer.
+    char buffer[40] = {};
+    LibGetFirmwareHash(diskNumber, buffer, sizeof buffer);
+    *hash = fieldText(buffer, sizeof buffer - 1);
+}
+
 bool isKnownFirmwareHash(const QString &hash)
 {
     static const char *const known[] = {
@@ -10,4 +24,11 @@ bool isKnownFirmwareHash(const QString &hash)
     for (const char *k : known)
         if (hash == QLatin1String(k)) return true;
     return false;
+}
+
+void storeFirmwareHash(DeviceInfo *info, const QString &hash)
+{
+    if (!info) return;
+    const bool allZero = !hash.isEmpty() && hash.count(QLatin1Char('0')) == hash.size();
+    setFieldText(info->dock.hashText, sizeof info->dock.hashText, allZero ? QString() : hash);
 }

@@ -62,14 +62,13 @@ void DumpDock(FILE *out, const DockInfo &dock)
     Line(out, "chip id lo", Format("%08llX", uint32_t(dock.chipIdLo)));
     Line(out, "mode", Decimal(dock.mode));
     Line(out, "hpa dco mode", Decimal(dock.hpaDcoMode));
-    std::fputs("\n", out);
 }
 
 void DumpDrive(FILE *out, const DriveInfo &drive)
 {
     std::fprintf(out, "%s   DRIVE\n%s", kRule, kRule);
     if (!drive.present) {
-        std::fputs("No drive available.\n\n", out);
+        std::fputs("No drive available.\n", out);
         return;
     }
     Line(out, "max capacity", Format("%llX", drive.maxCapacity));
@@ -81,7 +80,6 @@ void DumpDrive(FILE *out, const DriveInfo &drive)
     Line(out, "starts/stops", Decimal(SmartValue(drive.smart, 4)));
     Line(out, "power cycles", Decimal(SmartValue(drive.smart, 12)));
     Line(out, "bad sectors", Decimal(SmartValue(drive.smart, 198)));
-    std::fputs("\n", out);
 }
 } // namespace
 

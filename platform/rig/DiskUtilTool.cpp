@@ -43,13 +43,15 @@ bool SamePlace(const std::string &given, const std::string &mountPoint)
     return fs::equivalent(given, mountPoint, error) && !error;
 }
 
-// The mounted volume whose folder is `path`.
+// The mounted volume whose folder is `path`. A volume that another rig on
+// the same state folder mounted belongs to no disk of this one.
 bool FindMounted(LoadedRig &rig, const std::string &path, VolumeState *found)
 {
     if (!rig.Loaded())
         return false;
     for (const VolumeState &volume : rig.State().Mounted()) {
-        if (SamePlace(path, rig.State().VolumesDir() + "/" + volume.name)) {
+        if (rig.DeviceIndex(volume.bsd) >= 0 &&
+            SamePlace(path, rig.State().VolumesDir() + "/" + volume.name)) {
             *found = volume;
             return true;
         }

@@ -59,8 +59,10 @@ const char *Text(const XMLElement *element, const char *name)
     return element->Attribute(name);
 }
 
-const std::set<std::string> kDockCalls = {"open", "begin", "dockRecord", "identify", "smart"};
-const std::set<std::string> kUwbCalls = {"open", "begin", "deviceRecord", "driveRecord", "hash"};
+// Any device may carry a fault for any of these calls; one its kind never
+// receives simply never fires.
+const std::set<std::string> kCalls = {"open",  "begin",        "dockRecord",  "identify",
+                                      "smart", "deviceRecord", "driveRecord", "hash"};
 
 } // namespace
 
@@ -259,13 +261,8 @@ bool RigParser::Fault(const XMLElement *element, DeviceModel *device)
     const char *on = Text(element, "on");
     if (!on)
         return Fail(element, "'on' is required");
-    const std::set<std::string> &calls = device->kind == Kind::Dock ? kDockCalls : kUwbCalls;
-    if (device->kind == Kind::Other || !calls.count(on))
-        return Fail(element, std::string("a ") +
-                                 (device->kind == Kind::Dock  ? "dock"
-                                  : device->kind == Kind::Uwb ? "uwb"
-                                                              : "kind=\"other\"") +
-                                 " device has no call '" + on + "' to fail");
+    if (!kCalls.count(on))
+        return Fail(element, std::string("there is no call '") + on + "' to fail");
     int64_t times = -1;
     if (!Integer(element, "times", 0, INT32_MAX, &times))
         return false;

@@ -103,7 +103,9 @@ void TestFaults::missingRecordsFail()
 
 void TestFaults::otherDisksAndOtherTypesAreNotOpened()
 {
-    QVERIFY(fixture::Load("<rig><device bsd='disk2' kind='other'/><device bsd='disk3' kind='dock'/></rig>",
+    // A fault may stand in any device, also for a call that kind never gets.
+    QVERIFY(fixture::Load("<rig><device bsd='disk2' kind='other'><fail on='open'/></device>"
+                          "<device bsd='disk3' kind='dock'><fail on='hash'/></device></rig>",
                           state_.path()));
     QVERIFY(Call("open") != host::kSuccess);
     host::Entry dock = fixture::Driver("disk3");

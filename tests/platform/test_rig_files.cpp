@@ -51,7 +51,7 @@ void TestRigFiles::malformed_data()
                                    << "identify firmware is longer than 8 characters";
     QTest::newRow("smart raw") << dock.arg("<smart><attribute id='9' raw='0x1000000000000'/></smart>")
                                << "'raw' must be a number from 0 to 281474976710655";
-    QTest::newRow("fault") << dock.arg("<fail on='hash'/>") << "a dock device has no call 'hash' to fail";
+    QTest::newRow("fault") << dock.arg("<fail on='eject'/>") << "there is no call 'eject' to fail";
     QTest::newRow("volume name") << dock.arg("<volume name='../x'/>") << "'name' must be a plain folder name";
     QTest::newRow("file path") << dock.arg("<volume name='A'><file path='a/../../b'/></volume>")
                                << "<rig text>:3: <file>: 'path' must be a relative path";

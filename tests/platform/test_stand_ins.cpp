@@ -2,9 +2,12 @@
 // share the rig's state folder with the test and with each other.
 #include <QtTest>
 
+#include "DiskUtilTool.h"
 #include "Rig.h"
 #include "RigFixture.h"
 #include "TestClasses.h"
+
+#include <sstream>
 
 using fixture::RunTool;
 
@@ -14,6 +17,7 @@ private slots:
     void init();
     void listAndInfo_data();
     void listAndInfo();
+    void volumeOfAnotherRig();
     void unmountAndMount();
     void failuresAndDelays();
     void blockedRemountDiscardsWrites();
@@ -86,6 +90,19 @@ void TestStandIns::listAndInfo()
         QCOMPARE(missing.exitCode, 1);
         QCOMPARE(missing.out, "Could not find disk: " + Volume(volume) + "/sub\n");
     }
+}
+
+void TestStandIns::volumeOfAnotherRig()
+{
+    // Another rig on the same state folder mounts a volume of a disk that
+    // this process's rig does not have.
+    QTemporaryDir folder;
+    const QString other = fixture::WriteRig(folder.path(),
+        "<rig><device bsd='disk9' kind='dock'><volume name='STRAY'/></device></rig>");
+    QCOMPARE(RunTool("rigctl", {"list"}, other, state_->path()).exitCode, 0);
+    std::ostringstream out, err;
+    QCOMPARE(rig::DiskUtilTool::Run({"info", Volume("STRAY").toStdString()}, out, err), 1);
+    QCOMPARE(QString::fromStdString(out.str()), "Could not find disk: " + Volume("STRAY") + "\n");
 }
 
 void TestStandIns::unmountAndMount()

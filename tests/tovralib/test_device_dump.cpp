@@ -79,8 +79,7 @@ void TestDeviceDump::layout()
         "           chip id hi: 0A\n"
         "           chip id lo: 0000BEEF\n"
         "                 mode: 1\n"
-        "         hpa dco mode: 3\n"
-        "\n" +
+        "         hpa dco mode: 3\n" +
         rule + "\n   DRIVE\n" + rule + "\n"
         "         max capacity: 1D1C0BEB0\n"
         "     visible capacity: 1D1C0BE00\n"
@@ -90,8 +89,7 @@ void TestDeviceDump::layout()
         "               health: 1\n"
         "         starts/stops: 12\n"
         "         power cycles: 34\n"
-        "          bad sectors: 0\n"
-        "\n" +
+        "          bad sectors: 0\n" +
         banner + "\n//\n//  DEVICE 2 []\n//\n" + banner + "\n\n" +
         rule + "\n   DOCK\n" + rule + "\n"
         "         ex5a version: -1\n"
@@ -106,10 +104,9 @@ void TestDeviceDump::layout()
         "           chip id hi: FFFFFFFF\n"
         "           chip id lo: FFFFFFFF\n"
         "                 mode: -1\n"
-        "         hpa dco mode: -1\n"
-        "\n" +
+        "         hpa dco mode: -1\n" +
         rule + "\n   DRIVE\n" + rule + "\n"
-        "No drive available.\n\n";
+        "No drive available.\n";
     QCOMPARE(dump({dock, bare}), expected);
 }
 

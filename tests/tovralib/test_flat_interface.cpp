@@ -386,7 +386,7 @@ void TestFlatInterface::dump()
         "           chip id hi: 7C\n"
         "           chip id lo: DEADBEEF\n"
         "                 mode: 1\n"
-        "         hpa dco mode: 2\n\n" +
+        "         hpa dco mode: 2\n" +
         drive +
         "         max capacity: 3E8\n"
         "     visible capacity: 320\n"
@@ -396,7 +396,7 @@ void TestFlatInterface::dump()
         "               health: 1\n"
         "         starts/stops: 12\n"
         "         power cycles: 34\n"
-        "          bad sectors: 0\n\n" +
+        "          bad sectors: 0\n" +
         header(2, "USB") + dock +
         "         ex5a version: -1\n"
         "               hvcode: \n"
@@ -410,7 +410,7 @@ void TestFlatInterface::dump()
         "           chip id hi: FFFFFFFF\n"
         "           chip id lo: FFFFFFFF\n"
         "                 mode: 1\n"
-        "         hpa dco mode: -1\n\n" +
+        "         hpa dco mode: -1\n" +
         drive +
         "         max capacity: FFFFFFFFFFFFFFFF\n"
         "     visible capacity: FFFFFFFFFFFFFFFF\n"
@@ -420,7 +420,7 @@ void TestFlatInterface::dump()
         "               health: -1\n"
         "         starts/stops: -1\n"
         "         power cycles: -1\n"
-        "          bad sectors: -1\n\n";
+        "          bad sectors: -1\n";
     QCOMPARE(printed, expected);
 
     QVERIFY(mRig.load(""));

@@ -2,7 +2,9 @@
 // encoding, type, three unused bytes, big-endian length, payload.
 #include <QtTest>
 
+#include "CaptureOutput.h"
 #include "UwbRecords.h"
+#include "hvUwbDeviceInterface.h"
 
 #include <vector>
 
@@ -63,6 +65,7 @@ private slots:
     void hashRecord_data();
     void hashRecord();
     void narrowing();
+    void smallBufferIsRefused();
 };
 
 void TestUwbRecords::emptyList()
@@ -199,6 +202,21 @@ void TestUwbRecords::narrowing()
 {
     QCOMPARE(NarrowUwbText(L"A\u0142z"), std::string("A\x42z"));
     QCOMPARE(NarrowUwbText(std::wstring()), std::string());
+}
+
+void TestUwbRecords::smallBufferIsRefused()
+{
+    hvUwbDeviceInterface device;  // never opened: a refused read makes no call
+    uint8_t buffer[kUwbRecordSize] = {};
+    CaptureOutput out(stdout);
+    QVERIFY(!device.ReadDeviceRecord(buffer, 255));
+    QVERIFY(!device.ReadDriveRecord(buffer, 0));
+    QVERIFY(!device.ReadHashRecord(buffer, 100));
+    const QByteArray printed = out.finish();
+    const QRegularExpression line("\\[UWB\\] ERROR: ASSERT FAILED: bufferSize >= 256\\n"
+                                  "FILE: \\S*hvUwbDeviceInterface\\.cpp\\nLINE: \\d+\\n");
+    QCOMPARE(printed.count("[UWB] ERROR: ASSERT FAILED"), 3);
+    QVERIFY2(line.match(QString::fromLatin1(printed)).capturedStart() == 0, printed.constData());
 }
 
 QTEST_GUILESS_MAIN(TestUwbRecords)

@@ -1,0 +1,128 @@
+#include "IdentificationRules.h"
+
+#include <QRegExp>
+
+#include <cstring>
+
+#include "RecordText.h"
+#include "tovralib.h"
+
+namespace {
+
+constexpr int kMakerUsbVendorId = 0x2B4D;
+constexpr int kBridgeUsbVendorId = 0x0928;
+
+void cleanField(char *field, int width, const QString &pattern, bool trimFirst)
+{
+    QString text = fieldText(field, width);
+    if (trimFirst) text = text.trimmed();
+    text.remove(QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp));
+    setFieldText(field, width, text);
+}
+
+} // namespace
+
+void sanitizeDevice(Device *device)
+{
+    if (!device) return;
+    DockInfo &dock = device->dock;
+    cleanField(dock.name, sizeof dock.name, QStringLiteral("[^0-9A-Za-z(),_/\\-\\s]"), false);
+    cleanField(dock.serialNumber, sizeof dock.serialNumber, QStringLiteral("[^0-9A-Za-z\\-]"), false);
+    cleanField(dock.vendor, sizeof dock.vendor, QStringLiteral("[^A-Za-z\\s\\-]"), true);
+}
+
+bool identifyDevice(CatalogRecord *record, int *reason, const QString &name,
+                    const QString &vendor, int productId, int usbVendorId)
+{
+    if (name.isEmpty() || vendor.isEmpty()) return false;
+
+    int ignoredReason = 0;
+    if (!reason) reason = &ignoredReason;
+    CatalogRecord scratch{};
+    if (!record) record = &scratch;
+
+    // A parenthesised part with a digit is a revision or size, not part of
+    // the catalog name: "Sample Dock (rev 2)" is looked up as "Sample Dock".
+    QString lookup = name;
+    lookup.remove(QRegExp(QStringLiteral("\\(.*\\d+.*\\)"), Qt::CaseSensitive, QRegExp::RegExp));
+    char lookupName[100] = {};
+    const QByteArray local = lookup.trimmed().toLocal8Bit();
+    std::memcpy(lookupName, local.constData(),
+                static_cast<size_t>(qMin(local.size(), int(sizeof lookupName) - 1)));
+
+    if (usbVendorId == kBridgeUsbVendorId) {
+        const bool brand = vendor.compare(QLatin1String("Tovra"), Qt::CaseInsensitive) == 0 ||
+                           vendor.compare(QLatin1String("Halvane"), Qt::CaseInsensitive) == 0;
+        if (!brand) {
+            *reason = 1;
+            return false;
+        }
+    } else if (usbVendorId != kMakerUsbVendorId) {
+        *reason = 1;
+        return false;
+    }
+
+    const int found = productId != 0 ? LibFindCatalogByProductId(productId, record)
+                                     : LibFindCatalogByName(lookupName, record, -1);
+    if (found != 1) {
+        *reason = 2;
+        return false;
+    }
+    if (!record->appLmx) {
+        *reason = 3;
+        return false;
+    }
+    *reason = 0;
+    return true;
+}
+
+bool supportsHpaDco(int productId, const QString &name, const QString &firmware)
+{
+    switch (productId) {
+    case 24: {
+        // Firmware before these releases cannot handle the areas.
+        static const char *const oldFirmware[] = {
+            "f.10.0000", "f.10.0001", "f.10.0002", "f.10.0003",
+            "f_10_0000", "f_10_0001", "f_10_0002", "f_10_0003",
+        };
+        if (firmware.isEmpty()) return false;
+        for (const char *old : oldFirmware)
+            if (firmware == QLatin1String(old)) return false;
+        return true;
+    }
+    case 54:
+        return name.contains(QLatin1String("Forensic"), Qt::CaseSensitive);
+    case 23: case 26: case 51: case 52: case 53: case 55: case 57:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool supportsLcdHpaDco(int productId, const QString &name)
+{
+    return supportsHpaDco(productId, name, QString()) &&
+           (productId == 51 || productId == 52 || productId == 55);
+}
+
+int firmwareProductCode(const QString &modelCode)
+{
+    // The argument is searched inside each known code, so a part of a code
+    // matches; a code with a suffix does not.
+    static const struct { const char *code; int chipType; } codes[] = {
+        {"518KT", 16}, {"518MKE", 18}, {"526KE", 20}, {"516", 14},
+    };
+    for (const auto &c : codes)
+        if (QString::fromLatin1(c.code).contains(modelCode, Qt::CaseInsensitive)) return c.chipType;
+    return -1;
+}
+
+int convertProductId(int reportedId)
+{
+    const qint64 value = reportedId;
+    const QString hex = value < 0 ? QLatin1Char('-') + QString::number(-value, 16)
+                                  : QString::number(value, 16);
+    bool ok = false;
+    const int converted = hex.toInt(&ok, 10);
+    return ok ? converted : 0;
+}

@@ -1,0 +1,25 @@
+#include "RecordText.h"
+
+#include <cstring>
+
+QString fieldText(const char *field, int width)
+{
+    if (!field || width <= 0) return QString();
+    return QString::fromUtf8(field, static_cast<int>(qstrnlen(field, static_cast<uint>(width))));
+}
+
+void setFieldText(char *field, int width, const QString &text)
+{
+    if (!field || width <= 0) return;
+    QString cut = text;
+    QByteArray bytes = cut.toUtf8();
+    while (bytes.size() > width - 1) {
+        // Drop a whole character, both halves of a surrogate pair included.
+        const bool pair = cut.size() >= 2 && cut.at(cut.size() - 1).isLowSurrogate() &&
+                          cut.at(cut.size() - 2).isHighSurrogate();
+        cut.chop(pair ? 2 : 1);
+        bytes = cut.toUtf8();
+    }
+    std::memset(field, 0, static_cast<size_t>(width));
+    std::memcpy(field, bytes.constData(), static_cast<size_t>(bytes.size()));
+}

@@ -1,0 +1,16 @@
+#ifndef RECORDTEXT_H
+#define RECORDTEXT_H
+
+#include <QString>
+
+// The device records keep texts in fixed-width byte fields. These read and
+// write them without ever stepping past the field, whatever a device put in.
+
+// The field's text up to its first NUL (or its whole width), as UTF-8.
+QString fieldText(const char *field, int width);
+
+// Writes text into the field as UTF-8, NUL-terminated and zero-filled, cut to
+// the whole characters that fit in width - 1 bytes.
+void setFieldText(char *field, int width, const QString &text);
+
+#endif
