@@ -3,7 +3,8 @@
 # when soapcpp2's output changes, the build stops here instead of going on unpatched.
 #
 #   cmake -DFILE=<generated file> -DFAMILY=<fw|app> -DKIND=<serializers|proxy>
-#         [-DRECORDS=<record;...>] [-DOPERATIONS=<count>] -P PatchGenerated.cmake
+#         [-DRECORDS=<record;...>] [-DOPERATIONS=<count> -DFAULT_CHECKS=<count>]
+#         -P PatchGenerated.cmake
 
 cmake_minimum_required(VERSION 3.16)
 
@@ -71,13 +72,20 @@ if(KIND STREQUAL "serializers")
         set(text "${before}${text}${after}")
     endforeach()
 elseif(KIND STREQUAL "proxy")
-    if(NOT DEFINED OPERATIONS)
-        message(FATAL_ERROR "PatchGenerated: OPERATIONS not given")
-    endif()
+    foreach(var OPERATIONS FAULT_CHECKS)
+        if(NOT DEFINED ${var})
+            message(FATAL_ERROR "PatchGenerated: ${var} not given")
+        endif()
+    endforeach()
     patch("answer without a fault"
         "\t\treturn soap_recv_fault(soap, 0);\n"
         "\t\treturn ::lmxSoapRecvFault(soap);\n"
         ${OPERATIONS})
+    # RPC proxies test for a Fault before the answer element; it gets its code as below.
+    patch("fault before the answer"
+        "\tif (soap_recv_fault(soap, 1))\n"
+        "\tif (::lmxSoapCheckFault(soap))\n"
+        ${FAULT_CHECKS})
     patch("HTTP status line"
         "\tif (soap_begin_recv(soap)\n\t || soap_envelope_begin_in(soap)\n\t || soap_recv_header(soap)\n\t || soap_body_begin_in(soap))\n\t\treturn soap_closesock(soap);\n"
         "\tif (soap_begin_recv(soap)\n\t || soap_envelope_begin_in(soap)\n\t || soap_recv_header(soap)\n\t || soap_body_begin_in(soap))\n\t\treturn ::lmxSoapRecvFailed(soap);\n"

@@ -36,11 +36,42 @@ int lmxSoapRecvFault(struct soap *soap)
     const bool nothing = code == SOAP_NO_TAG;
     const bool other = code == SOAP_TAG_MISMATCH && soap->level == 2
                        && soap_match_tag(soap, soap->tag, "SOAP-ENV:Fault") != SOAP_OK;
-    if (!nothing && !other)
-        return soap_recv_fault(soap, 0);
+    if (!nothing && !other) {
+        soap_recv_fault(soap, 0);
+        return lmxSoapFaultCode(soap);
+    }
     soap_set_fault(soap);
     soap_closesock(soap);
     return soap->error = code;
+}
+
+int lmxSoapCheckFault(struct soap *soap)
+{
+    if (soap_recv_fault(soap, 1) == SOAP_OK)
+        return SOAP_OK;
+    return lmxSoapFaultCode(soap);
+}
+
+int lmxSoapFaultCode(struct soap *soap)
+{
+    if (soap->error != SOAP_FAULT || !soap->fault)
+        return soap->error;
+    const char *const *faultcode = soap_faultcode(soap);
+    if (!faultcode || !*faultcode)
+        return soap->error;
+    static const struct {
+        const char *name;
+        int code;
+    } envelopeCodes[] = {
+        {"SOAP-ENV:Server", SOAP_SVR_FAULT},          {"SOAP-ENV:Receiver", SOAP_SVR_FAULT},
+        {"SOAP-ENV:Client", SOAP_CLI_FAULT},          {"SOAP-ENV:Sender", SOAP_CLI_FAULT},
+        {"SOAP-ENV:MustUnderstand", SOAP_MUSTUNDERSTAND},
+        {"SOAP-ENV:VersionMismatch", SOAP_VERSIONMISMATCH},
+    };
+    for (const auto &known : envelopeCodes)
+        if (std::strcmp(*faultcode, known.name) == 0)
+            return soap->error = known.code;
+    return soap->error;
 }
 
 int lmxSoapRecvFailed(struct soap *soap)

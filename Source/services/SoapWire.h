@@ -17,6 +17,17 @@ int lmxSoapOutString(struct soap *soap, const char *tag, int id, const std::stri
 // for none) with the runtime's text, where the runtime would report the HTTP status or success.
 int lmxSoapRecvFault(struct soap *soap);
 
+// Takes the place of soap_recv_fault(soap, 1), the firmware proxies' test for a Fault before the
+// answer element, and gives the Fault the code of its faultcode by lmxSoapFaultCode.
+int lmxSoapCheckFault(struct soap *soap);
+
+// The runtime tells the envelope's own faultcodes apart only when the answer binds the envelope
+// namespace to the prefix SOAP-ENV; under any other prefix (soap:Server, env:Receiver) it reports
+// them as a fault of the service's own (12). The faultcode it keeps is written with the prefix
+// SOAP-ENV whenever it is in an envelope namespace, so that text decides: Server and Receiver
+// give 2, Client and Sender 1, MustUnderstand 8, VersionMismatch 39. Returns the code.
+int lmxSoapFaultCode(struct soap *soap);
+
 // Takes the place of soap_closesock(soap) when the HTTP answer or the envelope could not be
 // begun. An HTTP error status gets the status line as its fault string in place of the runtime's
 // "HTTP Error"; the body stays the detail.

@@ -330,6 +330,10 @@ void TestWire::failedCall_data()
                                     << 8 << QByteArray("M") << QByteArray();
         row("VersionMismatch fault") << firmware << ServiceDouble::soap(ServiceDouble::fault("SOAP-ENV:VersionMismatch", "V"))
                                      << 39 << QByteArray("V") << QByteArray();
+        // The envelope's own faultcodes count under whatever prefix the answer binds.
+        row("Server fault under another prefix")
+            << firmware << QByteArray(ServiceDouble::soap(ServiceDouble::fault("SOAP-ENV:Server", "Database down"))).replace("SOAP-ENV", "soap")
+            << 2 << QByteArray("Database down") << QByteArray();
         row("faultcode of the service") << firmware << ServiceDouble::soap(ServiceDouble::fault(firmware ? "ns:NoSuchProduct" : "ns1:NoSuchApp", "No such product"))
                                         << 12 << QByteArray("No such product") << QByteArray();
         row("empty Body") << firmware << ServiceDouble::soap("") << 6 << any << QByteArray();
@@ -357,6 +361,11 @@ void TestWire::failedCall_data()
                           "</SOAP-ENV:Code><SOAP-ENV:Reason><SOAP-ENV:Text xml:lang=\"en\">Busy</SOAP-ENV:Text>"
                           "</SOAP-ENV:Reason></SOAP-ENV:Fault>")
         << 2 << QByteArray("Busy") << QByteArray();
+    QTest::newRow("fw SOAP 1.2 Sender fault under another prefix")
+        << true << soap12("<SOAP-ENV:Fault><SOAP-ENV:Code><SOAP-ENV:Value>SOAP-ENV:Sender</SOAP-ENV:Value>"
+                          "</SOAP-ENV:Code><SOAP-ENV:Reason><SOAP-ENV:Text xml:lang=\"en\">Bad id</SOAP-ENV:Text>"
+                          "</SOAP-ENV:Reason></SOAP-ENV:Fault>").replace("SOAP-ENV", "env")
+        << 1 << QByteArray("Bad id") << QByteArray();
     QTest::newRow("app wrapper of another name")
         << false << ServiceDouble::soap(appAnswer(release("true", "a", "u"), {}, "ns1:GetAppUpdateInfo"))
         << 3 << any << QByteArray();
