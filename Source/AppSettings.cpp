@@ -10,6 +10,12 @@ QVariant read(const char *key, const QVariant &fallback)
     return settings.value(QLatin1String(key), fallback);
 }
 
+void write(const char *key, const QVariant &value)
+{
+    QSettings settings(QStringLiteral("Tovra"), QStringLiteral("LMX"));
+    settings.setValue(QLatin1String(key), value);
+}
+
 } // namespace
 
 namespace AppSettings {
@@ -41,28 +47,12 @@ void setWarnings(const bool &rescan, const bool &wbtest, const bool &check, cons
     settings.setValue(QStringLiteral("warn/link"), link);
 }
 
-void setReportType(int type)
-{
-    QSettings settings(QStringLiteral("Tovra"), QStringLiteral("LMX"));
-    settings.setValue(QStringLiteral("report/type"), type);
-}
+void setReportType(int type) { write("report/type", type); }
 
-void setAppCheckFrequency(int frequency)
-{
-    QSettings settings(QStringLiteral("Tovra"), QStringLiteral("LMX"));
-    settings.setValue(QStringLiteral("appCheckFrequency"), frequency);
-}
+void setAppCheckFrequency(int frequency) { write("appCheckFrequency", frequency); }
 
-void setLastFirmwareCheck(qulonglong msecsSinceEpoch)
-{
-    QSettings settings(QStringLiteral("Tovra"), QStringLiteral("LMX"));
-    settings.setValue(QStringLiteral("lastFirmwareCheck"), msecsSinceEpoch);
-}
+void setLastFirmwareCheck(qulonglong msecsSinceEpoch) { write("lastFirmwareCheck", msecsSinceEpoch); }
 
-void setLastAppCheck(qulonglong msecsSinceEpoch)
-{
-    QSettings settings(QStringLiteral("Tovra"), QStringLiteral("LMX"));
-    settings.setValue(QStringLiteral("lastAppCheck"), msecsSinceEpoch);
-}
+void setLastAppCheck(qulonglong msecsSinceEpoch) { write("lastAppCheck", msecsSinceEpoch); }
 
 } // namespace AppSettings
