@@ -1,6 +1,7 @@
 #include "ProgressUpload.h"
 
 #include <QProgressBar>
+#include <QShortcut>
 
 #include <limits>
 
@@ -25,6 +26,11 @@ ProgressUpload::ProgressUpload(bool busy, QWidget *parent)
     // after it was declined) could never be closed.
     reset();
     setMinimumDuration(std::numeric_limits<int>::max());
+    // Escape would reject the dialog and uncover the window while the work it
+    // covers still runs (a scan rewriting the device list the pages read).
+    // Nothing here can be cancelled: the keys are taken and dropped.
+    for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Cancel))
+        new QShortcut(key, this);
 }
 
 void ProgressUpload::setBusy(bool busy)

@@ -21,6 +21,7 @@ private slots:
     void dialogStaysHiddenUntilShown();
     void setProgressAndHistory();
     void dialogStaysOpenAtHundred();
+    void dialogIgnoresCancelKeys();
     void handlerRelaysUtf8();
 
     void indicatorGeometry_data();
@@ -120,6 +121,24 @@ void TestProgress::dialogStaysOpenAtHundred()
     QCoreApplication::processEvents();
     QVERIFY(d.isVisible());
     QCOMPARE(d.value(), 100);
+}
+
+// The dialog covers work that cannot be cancelled: the cancel keys must not
+// take it away and uncover the window while that work still runs. Its user
+// still closes it.
+void TestProgress::dialogIgnoresCancelKeys()
+{
+    ProgressUpload d(true);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Cancel);
+    QVERIFY(!keys.isEmpty());
+    for (const QKeySequence &key : keys) {
+        QTest::keySequence(&d, key);
+        QVERIFY2(d.isVisible(), qPrintable(key.toString()));
+    }
+    d.close();
+    QVERIFY(!d.isVisible());
 }
 
 void TestProgress::handlerRelaysUtf8()
