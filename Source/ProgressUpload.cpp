@@ -1,5 +1,6 @@
 #include "ProgressUpload.h"
 
+#include <QCloseEvent>
 #include <QProgressBar>
 #include <QShortcut>
 
@@ -31,6 +32,17 @@ ProgressUpload::ProgressUpload(bool busy, QWidget *parent)
     // Nothing here can be cancelled: the keys are taken and dropped.
     for (const QKeySequence &key : QKeySequence::keyBindings(QKeySequence::Cancel))
         new QShortcut(key, this);
+}
+
+void ProgressUpload::closeEvent(QCloseEvent *event)
+{
+    // The window manager's close (Alt+F4 and the like) would uncover the
+    // window just as Escape would; only the dialog's user closes it.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QProgressDialog::closeEvent(event);
 }
 
 void ProgressUpload::setBusy(bool busy)

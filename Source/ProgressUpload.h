@@ -20,6 +20,9 @@ public:
 public slots:
     void setProgress(int progress, QString status);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     QStringList history; // every non-empty status shown, in order
 };

@@ -1,6 +1,7 @@
 // The progress dialog and the busy indicator, offscreen.
 #include <QtTest>
 
+#include <QCloseEvent>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
@@ -21,7 +22,7 @@ private slots:
     void dialogStaysHiddenUntilShown();
     void setProgressAndHistory();
     void dialogStaysOpenAtHundred();
-    void dialogIgnoresCancelKeys();
+    void dialogClosesOnlyByItsUser();
     void handlerRelaysUtf8();
 
     void indicatorGeometry_data();
@@ -126,7 +127,7 @@ void TestProgress::dialogStaysOpenAtHundred()
 // The dialog covers work that cannot be cancelled: the cancel keys must not
 // take it away and uncover the window while that work still runs. Its user
 // still closes it.
-void TestProgress::dialogIgnoresCancelKeys()
+void TestProgress::dialogClosesOnlyByItsUser()
 {
     ProgressUpload d(true);
     d.show();
@@ -137,6 +138,10 @@ void TestProgress::dialogIgnoresCancelKeys()
         QTest::keySequence(&d, key);
         QVERIFY2(d.isVisible(), qPrintable(key.toString()));
     }
+    QCloseEvent fromWindowManager;
+    QSpontaneKeyEvent::setSpontaneous(&fromWindowManager);
+    qApp->notify(&d, &fromWindowManager); // sendEvent would clear the spontaneous flag
+    QVERIFY(d.isVisible());
     d.close();
     QVERIFY(!d.isVisible());
 }
