@@ -32,11 +32,13 @@ const char *const LookupDevice =
 const char *const LookupRenamed =
     "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `serial` = ?2 LIMIT 1";
 // One entry per product and second is all the schema allows; a second entry
-// in the same second is appended to the first instead of being dropped.
+// in the same second is appended to the first instead of being dropped. No
+// upsert clause: SQLite before 3.24 would reject the statement, and with it
+// every entry.
 const char *const InsertEntry =
-    "INSERT INTO `activity`( `timestamp`, `device_id`, `details` ) VALUES( ?1, ?2, ?3 ) "
-    "ON CONFLICT( `timestamp`, `device_id` ) DO UPDATE SET `details` = "
-    "coalesce( `details` || ' ', '' ) || excluded.`details`";
+    "INSERT OR REPLACE INTO `activity`( `timestamp`, `device_id`, `details` ) VALUES( ?1, ?2, "
+    "coalesce( ( SELECT `details` || ' ' FROM `activity` WHERE `timestamp` = ?1 AND "
+    "`device_id` = ?2 ), '' ) || ?3 )";
 const char *const ListDevices = "SELECT `name`, `serial`, `rowid` FROM `devices` ";
 const char *const ListEntries =
     "SELECT datetime( `timestamp`, 'unixepoch', 'localtime' ) AS `time`, details FROM `activity` ";

@@ -3,12 +3,11 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
-#include <cmath>
-#include <cstring>
 
 #include "CapacityTexts.h"
 #include "DeviceReportTemplates.h"
 #include "FirmwareHash.h"
+#include "RecordText.h"
 
 const char *const DeviceReport::CompanyName = "Tovra, Inc.";
 const char *const DeviceReport::WebSite = "https://www.tovra.com";
@@ -26,11 +25,7 @@ const DeviceInfo &orEmpty(const DeviceInfo *device)
     return device ? *device : empty;
 }
 
-// A device text: at most the array's size, up to its first NUL, as UTF-8.
-template <size_t N> QString field(const char (&text)[N])
-{
-    return QString::fromUtf8(text, int(strnlen(text, N)));
-}
+template <size_t N> QString field(const char (&text)[N]) { return fieldText(text, int(N)); }
 
 QString pick(bool text, const char *html, const char *plain)
 {

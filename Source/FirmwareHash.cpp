@@ -29,6 +29,10 @@ bool isKnownFirmwareHash(const QString &hash)
 void storeFirmwareHash(DeviceInfo *info, const QString &hash)
 {
     if (!info) return;
-    const bool allZero = !hash.isEmpty() && hash.count(QLatin1Char('0')) == hash.size();
-    setFieldText(info->dock.hashText, sizeof info->dock.hashText, allZero ? QString() : hash);
+    char *field = info->dock.hashText;
+    const int width = int(sizeof info->dock.hashText);
+    setFieldText(field, width, hash);
+    // Judged on what was stored: a longer text may begin with the zeros.
+    const QString stored = fieldText(field, width);
+    if (stored.count(QLatin1Char('0')) == stored.size()) setFieldText(field, width, QString());
 }

@@ -23,16 +23,17 @@ const char kSecondPrompt[] =
 QString volumesRoot() { return QString::fromStdString(host::VolumesRoot()); }
 QString diskTool() { return QString::fromStdString(host::DiskToolPath()); }
 
+QString volumePathOf(const QString &name) { return volumesRoot() + QLatin1Char('/') + name; }
+
 // A volume is a single folder directly under the volumes root: an empty name
 // would put the test file into the root itself, "." or ".." or a slash
-// somewhere else altogether.
-bool usableVolumeName(const QString &name)
+// somewhere else altogether. A mounted drive is never a link there; a link
+// leads to some other disk, which the test must not write to.
+bool usableVolume(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/'));
+           !name.contains(QLatin1Char('/')) && !QFileInfo(volumePathOf(name)).isSymLink();
 }
-
-QString volumePathOf(const QString &name) { return volumesRoot() + QLatin1Char('/') + name; }
 
 } // namespace
 
@@ -44,7 +45,7 @@ int WriteBlockTest::testVolume(const QString &volumeName, bool isUsbClampwell)
 
     if (isUsbClampwell) {
         // Ask for nothing the test could not use.
-        if (!usableVolumeName(volumeName)) return fail(QLatin1String(kUnableToAcquire));
+        if (!usableVolume(volumeName)) return fail(QLatin1String(kUnableToAcquire));
         setState(WriteBlockTestStart, QLatin1String(kFirstPrompt));
         if (!waitForRemount(volumePathOf(volumeName))) return fail(QLatin1String(kRemountFailed));
         host::SleepMs(100);
@@ -137,7 +138,7 @@ bool WriteBlockTest::setVolume(const QString &volumeName)
     m_paths.testFile = m_paths.testFolder + QDir::separator() +
                        QStringLiteral("TOVRATESTFILE%1.txt").arg(QDateTime::currentMSecsSinceEpoch());
     m_paths.diskNode.clear();
-    if (!usableVolumeName(volumeName) || !QFileInfo(m_paths.volumePath).isDir()) return false;
+    if (!usableVolume(volumeName) || !QFileInfo(m_paths.volumePath).isDir()) return false;
 
     ChildProcess list(diskTool(), {QStringLiteral("list"), m_paths.volumePath});
     list.run(m_processTimeoutMs);

@@ -71,6 +71,8 @@ void TestFirmwareHash::storeHash_data()
     // A timed-out read: 32 zeros are no hash, so the record holds none.
     QTest::newRow("all zeros") << QString(32, QLatin1Char('0')) << QByteArray();
     QTest::newRow("a few zeros") << "000" << QByteArray();
+    QTest::newRow("zeros, then more than fits") << QString(32, QLatin1Char('0')) + "1f"
+                                                << QByteArray();
     QTest::newRow("empty") << QString() << QByteArray();
     QTest::newRow("zeros and more") << "0000000000000000000000000000000a"
                                     << QByteArray("0000000000000000000000000000000a");

@@ -48,6 +48,8 @@ private slots:
     void failures();
     void foreignFilesInTestFolderSurvive();
     void testFolderLeadingOffTheDrive();
+    void volumeLeadingOffTheDrive_data();
+    void volumeLeadingOffTheDrive();
     void shellCharactersInVolumeNames_data();
     void shellCharactersInVolumeNames();
     void volumeNameCannotClaimReadOnlyMedia_data();
@@ -312,6 +314,36 @@ void TestWriteBlock::testFolderLeadingOffTheDrive()
     const Observed seen = run(test, "EVIDENCE", false);
     QCOMPARE(seen.errors, QStringList{"Failed to write test file."});
     QVERIFY(QDir(outside).isEmpty());
+}
+
+void TestWriteBlock::volumeLeadingOffTheDrive_data()
+{
+    QTest::addColumn<bool>("usb");
+    QTest::addColumn<QStringList>("states");
+    QTest::newRow("dock") << false << QStringList{"1 Preparing for test...", "0 " + kUnable};
+    // Refused before the examiner is asked to press anything.
+    QTest::newRow("USB write-blocker") << true << QStringList{"0 " + kUnable};
+}
+
+void TestWriteBlock::volumeLeadingOffTheDrive()
+{
+    // The volume's place under the volumes root is a link to the examiner's
+    // own disk: no mounted drive, and writes there survive any remount.
+    QFETCH(bool, usb);
+    if (!loadRig(QString(R"(<device bsd="disk2" kind="%1" writes="pass"><volume name="EVIDENCE" slice="1"/></device>)")
+                     .arg(usb ? "uwb" : "dock")))
+        QFAIL("rig not loaded");
+    const QString outside = m_dir->filePath("outside");
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(QDir(volumePath("EVIDENCE")).removeRecursively());
+    QVERIFY(QFile::link(outside, volumePath("EVIDENCE")));
+    wrapDiskTool(QString());
+    WriteBlockTest test;
+    const Observed seen = run(test, "EVIDENCE", usb);
+    QTEST(seen.states, "states");
+    QCOMPARE(seen.result, -1);
+    QVERIFY(QDir(outside).isEmpty());
+    QVERIFY(toolCalls().isEmpty());
 }
 
 // ---- Helper programs -------------------------------------------------------------

@@ -80,9 +80,11 @@ void TestAppSettings::textValuesConvert()
         QSettings s(QStringLiteral("Tovra"), QStringLiteral("LMX"));
         s.setValue(QStringLiteral("warn/link"), QStringLiteral("false"));
         s.setValue(QStringLiteral("report/type"), QStringLiteral("html"));
+        s.setValue(QStringLiteral("warn/rescan"), QStringList{"a", "b"});
     }
     QCOMPARE(AppSettings::warnLink(), false);
-    QCOMPARE(AppSettings::reportType(), 0); // unconvertible: 0, not the default
+    QCOMPARE(AppSettings::reportType(), 0);
+    QCOMPARE(AppSettings::warnRescan(), false); // unconvertible: false, not the default
 }
 
 QTEST_GUILESS_MAIN(TestAppSettings)
