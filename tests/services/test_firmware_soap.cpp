@@ -154,6 +154,14 @@ void TestFirmwareSoap::errorText_data()
     QTest::newRow("percent signs kept")
         << ServiceDouble::soap(ServiceDouble::fault("SOAP-ENV:Client", "50% of %1 %3"))
         << "getCurrentFirmwarePreview: 50% of %1 %3 (1)";
+    // An empty faultstring is no text to show.
+    QTest::newRow("empty fault of the service's own")
+        << ServiceDouble::soap(ServiceDouble::fault("ns:NoSuchProduct", ""))
+        << "getCurrentFirmwarePreview: SOAP error #12";
+    QTest::newRow("empty Server fault")
+        << ServiceDouble::soap("<SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode>"
+                               "<faultstring/></SOAP-ENV:Fault>")
+        << "getCurrentFirmwarePreview: SOAP error #2";
     QTest::newRow("no fault text")
         << ServiceDouble::soap(previewAnswer("<size xsi:type=\"xsd:string\">5</size>"))
         << "getCurrentFirmwarePreview: SOAP error #4";
