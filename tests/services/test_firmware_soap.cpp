@@ -5,6 +5,7 @@
 #include "ServiceDouble.h"
 #include "ServiceEndpoints.h"
 #include "ServiceTests.h"
+#include "SoapWire.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -165,6 +166,11 @@ void TestFirmwareSoap::errorText_data()
     QTest::newRow("no fault text")
         << ServiceDouble::soap(previewAnswer("<size xsi:type=\"xsd:string\">5</size>"))
         << "getCurrentFirmwarePreview: SOAP error #4";
+    QTest::newRow("answer over the size bound")
+        << ServiceDouble::soap(previewAnswer(
+               "<description>" + QByteArray(int(lmxSoapMaxAnswerBytes), 'A') + "</description>"
+               "<size>1</size>"))
+        << "getCurrentFirmwarePreview: SOAP error #-1";
     QTest::newRow("HTTP 404")
         << ServiceDouble::http("gone", 404, "Not Found", "text/plain")
         << "getCurrentFirmwarePreview: HTTP/1.1 404 Not Found (404)";
