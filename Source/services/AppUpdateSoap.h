@@ -18,7 +18,8 @@ class AppUpdateSoap : public QObject
 public:
     AppUpdateSoap();
 
-    // A usable answer only after finished().
+    // A usable answer only after finished(). Its texts are the service's, untrusted: for
+    // plain-text display only.
     app::AppUpdateInfo updateInfo() const;
     void clearUpdateInfo();
 

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The firmware service's preview of the current firmware for a product, as the Firmware page
-// shows it.
+// shows it. The texts are the service's, untrusted: for plain-text display only.
 struct FirmwarePreview
 {
     QString description;

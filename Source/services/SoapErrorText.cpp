@@ -7,13 +7,16 @@ constexpr int noConnection = 28;      // SOAP_TCP_ERROR
 
 QString soapErrorText(const char *context, int code, const char *faultString)
 {
-    if (faultString && code == faultOfTheService)
+    // An empty fault text counts as none: a service fault of its own would otherwise reach the
+    // user as a blank message.
+    const bool hasText = faultString && *faultString;
+    if (hasText && code == faultOfTheService)
         return QString::fromUtf8(faultString);
-    if (faultString && code == noConnection)
+    if (hasText && code == noConnection)
         return QStringLiteral(
             "Could not reach Tovra servers. Make sure you are connected to the internet.");
     // One arg() call for all fields, so that a % sign in the fault string stays as it came.
-    if (!faultString)
+    if (!hasText)
         return QStringLiteral("%1: SOAP error #%2")
             .arg(QString::fromUtf8(context), QString::number(code));
     return QStringLiteral("%1: %2 (%3)")

@@ -99,4 +99,5 @@ void lmxSoapPrepareCall(struct soap *soap)
     soap->connect_timeout = timeoutSeconds;
     soap->send_timeout = timeoutSeconds;
     soap->recv_timeout = timeoutSeconds;
+    soap->recv_maxlength = lmxSoapMaxAnswerBytes;
 }

@@ -33,7 +33,12 @@ int lmxSoapFaultCode(struct soap *soap);
 // "HTTP Error"; the body stays the detail.
 int lmxSoapRecvFailed(struct soap *soap);
 
-// The runtime settings of every update-service call: UTF-8 texts pass unchanged both ways, and
+// The most an update-service answer may hold. The answers are small records; without a bound
+// the runtime takes up to 2 GB, and one long text in it would be copied twice more on its way to
+// the pages.
+constexpr ULONG64 lmxSoapMaxAnswerBytes = 16 * 1024 * 1024;
+
+// The runtime settings of every update-service call: UTF-8 texts pass unchanged both ways,
 // connecting, sending and each receive give up after 10 s, so that a service that never
-// answers cannot hold the caller's dialog open.
+// answers cannot hold the caller's dialog open, and an answer over lmxSoapMaxAnswerBytes fails.
 void lmxSoapPrepareCall(struct soap *soap);

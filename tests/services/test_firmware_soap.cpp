@@ -5,6 +5,7 @@
 #include "ServiceDouble.h"
 #include "ServiceEndpoints.h"
 #include "ServiceTests.h"
+#include "SoapWire.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -154,9 +155,22 @@ void TestFirmwareSoap::errorText_data()
     QTest::newRow("percent signs kept")
         << ServiceDouble::soap(ServiceDouble::fault("SOAP-ENV:Client", "50% of %1 %3"))
         << "getCurrentFirmwarePreview: 50% of %1 %3 (1)";
+    // An empty faultstring is no text to show.
+    QTest::newRow("empty fault of the service's own")
+        << ServiceDouble::soap(ServiceDouble::fault("ns:NoSuchProduct", ""))
+        << "getCurrentFirmwarePreview: SOAP error #12";
+    QTest::newRow("empty Server fault")
+        << ServiceDouble::soap("<SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode>"
+                               "<faultstring/></SOAP-ENV:Fault>")
+        << "getCurrentFirmwarePreview: SOAP error #2";
     QTest::newRow("no fault text")
         << ServiceDouble::soap(previewAnswer("<size xsi:type=\"xsd:string\">5</size>"))
         << "getCurrentFirmwarePreview: SOAP error #4";
+    QTest::newRow("answer over the size bound")
+        << ServiceDouble::soap(previewAnswer(
+               "<description>" + QByteArray(int(lmxSoapMaxAnswerBytes), 'A') + "</description>"
+               "<size>1</size>"))
+        << "getCurrentFirmwarePreview: SOAP error #-1";
     QTest::newRow("HTTP 404")
         << ServiceDouble::http("gone", 404, "Not Found", "text/plain")
         << "getCurrentFirmwarePreview: HTTP/1.1 404 Not Found (404)";
