@@ -1,18 +1,13 @@
 #include "DeviceDump.h"
 
+#include "TextCopy.h"
+
 #include <cinttypes>
-#include <cstring>
 #include <string>
 
 namespace {
 const char kBanner[] = "//////////////////////////////////////////////////////////////\n";
 const char kRule[] = "++++++++++++++++++++++++++++++++++++++++++++++++++++++\n";
-
-template <size_t N>
-std::string Field(const char (&text)[N])
-{
-    return std::string(text, strnlen(text, N));
-}
 
 const char *ConnectionName(int32_t interconnect)
 {
@@ -50,14 +45,14 @@ void DumpDock(FILE *out, const DockInfo &dock)
 {
     std::fprintf(out, "%s   DOCK\n%s", kRule, kRule);
     Line(out, "ex5a version", Decimal(dock.version));
-    Line(out, "hvcode", Field(dock.hvCode));
+    Line(out, "hvcode", FieldText(dock.hvCode));
     Line(out, "product id", Format("%04llX", uint32_t(dock.productId)));
-    Line(out, "name", Field(dock.name));
-    Line(out, "vendor", Field(dock.vendor));
+    Line(out, "name", FieldText(dock.name));
+    Line(out, "vendor", FieldText(dock.vendor));
     Line(out, "firewire vendor id", Format("%06llX", uint32_t(dock.fireWireVendorId)));
     Line(out, "usb vendor id", Format("%04llX", uint32_t(dock.usbVendorId)));
-    Line(out, "serial number", Field(dock.serialNumber));
-    Line(out, "firmware number", Field(dock.firmwareNumber));
+    Line(out, "serial number", FieldText(dock.serialNumber));
+    Line(out, "firmware number", FieldText(dock.firmwareNumber));
     Line(out, "chip id hi", Format("%02llX", uint32_t(dock.chipIdHi)));
     Line(out, "chip id lo", Format("%08llX", uint32_t(dock.chipIdLo)));
     Line(out, "mode", Decimal(dock.mode));

@@ -64,6 +64,20 @@ std::string WideToNarrowTrimmed(const std::wstring &text)
     return narrow;
 }
 
+// Opens the dock's user client on its driver object and runs `use` between
+// the begin and end requests; nothing happens when it cannot be opened.
+void WithDockConnection(host::Entry driver, const std::function<void(host::Connection)> &use)
+{
+    host::Connection connection = 0;
+    if (host::OpenUserClient(driver, 0, &connection) != host::kSuccess || !connection) return;
+    uint32_t none = 0;
+    host::CallScalarMethod(connection, DockSelector::kBegin, nullptr, 0, nullptr, &none);
+    use(connection);
+    none = 0;
+    host::CallScalarMethod(connection, DockSelector::kEnd, nullptr, 0, nullptr, &none);
+    host::CloseUserClient(connection);
+}
+
 void CopyFirmwareNumber(char *destination, size_t size, uint32_t value)
 {
     char text[16];
@@ -129,16 +143,11 @@ int32_t DeviceInfoMgr::Scan(int32_t mode, bool includeUwb)
 bool DeviceInfoMgr::ReadDock(DeviceInfo &info, host::Entry entry, host::Entry driver,
                              bool wantSmart)
 {
-    host::Connection connection = 0;
-    if (host::OpenUserClient(driver, 0, &connection) != host::kSuccess || !connection)
-        return false;
-    uint32_t none = 0;
-    host::CallScalarMethod(connection, DockSelector::kBegin, nullptr, 0, nullptr, &none);
-    const bool read = GetDeviceInfo(connection, info, wantSmart);
-    if (read) GetVolumes(info, entry);
-    none = 0;
-    host::CallScalarMethod(connection, DockSelector::kEnd, nullptr, 0, nullptr, &none);
-    host::CloseUserClient(connection);
+    bool read = false;
+    WithDockConnection(driver, [&](host::Connection connection) {
+        read = GetDeviceInfo(connection, info, wantSmart);
+        if (read) GetVolumes(info, entry);
+    });
     return read;
 }
 
@@ -229,19 +238,13 @@ bool DeviceInfoMgr::RefreshSmart(int32_t diskNumber, SMART_DATA &smart)
     WalkDriverEntries([&](host::Entry entry, host::Entry driver) {
         std::string bsd;
         if (!BsdNameBelow(entry, &bsd) || bsd != wanted) return true;
-        host::Connection connection = 0;
-        if (host::OpenUserClient(driver, 0, &connection) != host::kSuccess || !connection)
-            return true;
-        uint32_t none = 0;
-        host::CallScalarMethod(connection, DockSelector::kBegin, nullptr, 0, nullptr, &none);
-        uint8_t buffer[kSmartBufferSize];
-        if (DriverReadSmart(connection, buffer)) {
-            DecodeSmart(buffer, smart);
-            decoded = true;
-        }
-        none = 0;
-        host::CallScalarMethod(connection, DockSelector::kEnd, nullptr, 0, nullptr, &none);
-        host::CloseUserClient(connection);
+        WithDockConnection(driver, [&](host::Connection connection) {
+            uint8_t buffer[kSmartBufferSize];
+            if (DriverReadSmart(connection, buffer)) {
+                DecodeSmart(buffer, smart);
+                decoded = true;
+            }
+        });
         return true;
     });
     return decoded;

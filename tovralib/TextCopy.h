@@ -32,4 +32,11 @@ inline size_t CopyText(char (&destination)[N], const std::string &source)
     return CopyText(destination, N, source);
 }
 
+// The text of a fixed-size field: up to its NUL, never past the field.
+template <size_t N>
+inline std::string FieldText(const char (&field)[N])
+{
+    return std::string(field, strnlen(field, N));
+}
+
 #endif

@@ -25,12 +25,6 @@ bool Fetch(int32_t index, DeviceInfo *device)
     return true;
 }
 
-template <size_t N>
-std::string Field(const char (&text)[N])
-{
-    return std::string(text, strnlen(text, N));
-}
-
 // A text of the record: copied whenever the device exists; 1 when not empty.
 template <typename Get>
 int32_t TextResult(int32_t index, char *buffer, size_t length, Get get)
@@ -156,7 +150,7 @@ int32_t LibFindCatalogByProductId(int32_t productId, CatalogRecord *record)
 
 int32_t LibGetProductName(int32_t index, char *buffer, size_t length)
 {
-    return TextResult(index, buffer, length, [](const DeviceInfo &d) { return Field(d.dock.name); });
+    return TextResult(index, buffer, length, [](const DeviceInfo &d) { return FieldText(d.dock.name); });
 }
 
 int32_t LibGetMode(int32_t index, int32_t *mode)
@@ -202,7 +196,7 @@ int32_t LibGetDockVersion(int32_t index, int32_t *version)
 
 int32_t LibGetHvCode(int32_t index, char *buffer, size_t length)
 {
-    return TextResult(index, buffer, length, [](const DeviceInfo &d) { return Field(d.dock.hvCode); });
+    return TextResult(index, buffer, length, [](const DeviceInfo &d) { return FieldText(d.dock.hvCode); });
 }
 
 int32_t LibGetProductId(int32_t index, char *buffer, size_t length)
@@ -219,7 +213,7 @@ int32_t LibGetProductId(int32_t index, char *buffer, size_t length)
 
 int32_t LibGetVendor(int32_t index, char *buffer, size_t length)
 {
-    return TextResult(index, buffer, length, [](const DeviceInfo &d) { return Field(d.dock.vendor); });
+    return TextResult(index, buffer, length, [](const DeviceInfo &d) { return FieldText(d.dock.vendor); });
 }
 
 int32_t LibGetFireWireVendorId(int32_t index, char *buffer, size_t length)
@@ -237,13 +231,13 @@ int32_t LibGetUsbVendorId(int32_t index, char *buffer, size_t length)
 int32_t LibGetSerialNumber(int32_t index, char *buffer, size_t length)
 {
     return TextResult(index, buffer, length,
-                      [](const DeviceInfo &d) { return Field(d.dock.serialNumber); });
+                      [](const DeviceInfo &d) { return FieldText(d.dock.serialNumber); });
 }
 
 int32_t LibGetFirmwareNumber(int32_t index, char *buffer, size_t length)
 {
     return TextResult(index, buffer, length,
-                      [](const DeviceInfo &d) { return Field(d.dock.firmwareNumber); });
+                      [](const DeviceInfo &d) { return FieldText(d.dock.firmwareNumber); });
 }
 
 int32_t LibGetChipIdHi(int32_t index, char *buffer, size_t length)
@@ -262,7 +256,7 @@ int32_t LibIsForensicProduct(int32_t index, int32_t *forensic)
 {
     DeviceInfo device;
     if (!forensic || !Fetch(index, &device)) return 0;
-    const std::string name = Field(device.dock.name);
+    const std::string name = FieldText(device.dock.name);
     *forensic = name.find("Forensic") != std::string::npos ? 1 : 0;
     return name.empty() ? 0 : 1;
 }
@@ -276,25 +270,25 @@ int32_t LibGetVolumeName(int32_t index, int32_t volume, char *buffer, size_t len
 {
     if (volume < 0 || volume >= 32) return 0;
     return TextResult(index, buffer, length, [volume](const DeviceInfo &d) {
-        return Field(d.drive.disk.volumes[volume].name);
+        return FieldText(d.drive.disk.volumes[volume].name);
     });
 }
 
 int32_t LibGetDriveModel(int32_t index, char *buffer, size_t length)
 {
-    return TextResult(index, buffer, length, [](const DeviceInfo &d) { return Field(d.drive.disk.model); });
+    return TextResult(index, buffer, length, [](const DeviceInfo &d) { return FieldText(d.drive.disk.model); });
 }
 
 int32_t LibGetDriveSerial(int32_t index, char *buffer, size_t length)
 {
     return TextResult(index, buffer, length,
-                      [](const DeviceInfo &d) { return Field(d.drive.disk.serialNumber); });
+                      [](const DeviceInfo &d) { return FieldText(d.drive.disk.serialNumber); });
 }
 
 int32_t LibGetDriveFirmware(int32_t index, char *buffer, size_t length)
 {
     return TextResult(index, buffer, length,
-                      [](const DeviceInfo &d) { return Field(d.drive.disk.firmware); });
+                      [](const DeviceInfo &d) { return FieldText(d.drive.disk.firmware); });
 }
 
 int32_t LibGetMaxCapacity(int32_t index, uint64_t *sectors)

@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -240,6 +241,14 @@ template <typename Change> bool RigState::Update(bool create, Change change)
 
 bool RigState::Sync(const RigModel &model, std::string *error)
 {
+    // The derived folder sits in the shared temporary folder under a name
+    // anyone can work out: one that another user made first could lead every
+    // mount and unmount elsewhere through links planted in it.
+    struct stat folder;
+    if (::stat(folder_.c_str(), &folder) == 0 && folder.st_uid != ::geteuid()) {
+        *error = "the state folder " + folder_ + " belongs to another user";
+        return false;
+    }
     bool ok = Update(true, [&](Data &data) {
         // Volumes that left the rig file go away with their state.
         for (size_t i = data.volumes.size(); i-- > 0;) {

@@ -23,6 +23,7 @@ private slots:
     void remountButton();
     void reloadKeepsTheState();
     void failingVolumeRefusesWrites();
+    void stateFolderOfAnotherUserIsRefused();
 
 private:
     QString Volume(const QString &name) const { return QString::fromStdString(host::VolumesRoot()) + "/" + name; }
@@ -206,6 +207,27 @@ void TestRigState::failingVolumeRefusesWrites()
     QVERIFY(rig::Attach("disk4"));
     QVERIFY(QFileInfo::exists(old));
     QVERIFY(!Write(folder + "/new.txt"));
+}
+
+void TestRigState::stateFolderOfAnotherUserIsRefused()
+{
+    if (::geteuid() != 0)
+        QSKIP("giving a folder to another user needs root");
+    QTemporaryDir parent;
+    const QString state = parent.path() + "/state";
+    QVERIFY(QDir().mkpath(state + "/Volumes"));
+    const QString planted = parent.path() + "/planted";
+    QVERIFY(QDir().mkpath(planted + "/kept"));
+    QVERIFY(QFile::link(planted, state + "/Volumes/EVIDENCE"));
+    QCOMPARE(::chown(state.toUtf8().constData(), 65534, 65534), 0);
+
+    bool loaded = true;
+    const QString err = fixture::CaptureStderr([&] { loaded = fixture::Load(rig_, state); });
+    QVERIFY(!loaded);
+    QCOMPARE(err, "rig: the state folder " + state + " belongs to another user\n");
+    QVERIFY(host::MountTable().empty());
+    QVERIFY(QFileInfo::exists(planted + "/kept"));
+    QVERIFY(!QFileInfo::exists(state + "/Rig"));
 }
 
 QObject *NewRigStateTest()
