@@ -1,5 +1,6 @@
 #include "SoapWire.h"
 
+#include "ServiceTransferLimit.h"
 #include "envH.h"
 
 #include <cstring>
@@ -99,5 +100,6 @@ void lmxSoapPrepareCall(struct soap *soap)
     soap->connect_timeout = timeoutSeconds;
     soap->send_timeout = timeoutSeconds;
     soap->recv_timeout = timeoutSeconds;
+    soap->transfer_timeout = ServiceTransferLimit::seconds();
     soap->recv_maxlength = lmxSoapMaxAnswerBytes;
 }
