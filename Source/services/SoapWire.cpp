@@ -3,7 +3,12 @@
 #include "ServiceTransferLimit.h"
 #include "envH.h"
 
+#include <atomic>
 #include <cstring>
+
+namespace {
+std::atomic<LmxSoapContextHook> contextHook{nullptr};
+} // namespace
 
 int lmxSoapOutString(struct soap *soap, const char *tag, int id, const std::string &text,
                      const char *type)
@@ -102,4 +107,11 @@ void lmxSoapPrepareCall(struct soap *soap)
     soap->recv_timeout = timeoutSeconds;
     soap->transfer_timeout = ServiceTransferLimit::seconds();
     soap->recv_maxlength = lmxSoapMaxAnswerBytes;
+    if (const LmxSoapContextHook hook = contextHook.load())
+        hook(soap);
+}
+
+void lmxSoapSetContextHook(LmxSoapContextHook hook)
+{
+    contextHook.store(hook);
 }

@@ -42,6 +42,11 @@ constexpr ULONG64 lmxSoapMaxAnswerBytes = 16 * 1024 * 1024;
 // connecting, sending and each receive give up after 10 s, so that a service that never answers
 // cannot hold the caller's dialog open; sending the request and reading the answer each give up
 // after ServiceTransferLimit::seconds() in all, so that one that trickles cannot either; an
-// answer over lmxSoapMaxAnswerBytes fails.
+// answer over lmxSoapMaxAnswerBytes fails. Ends with the context hook, when one is set.
 void lmxSoapPrepareCall(struct soap *soap);
 
+// For fuzz targets and tests: runs on every call's context at the end of lmxSoapPrepareCall,
+// where it may put a transport of its own in place of the sockets (the context's fopen, fsend,
+// frecv and fclose). Null, the program's setting, leaves the sockets. Set before a call starts.
+using LmxSoapContextHook = void (*)(struct soap *soap);
+void lmxSoapSetContextHook(LmxSoapContextHook hook);
