@@ -1,8 +1,14 @@
 #include "SoapWire.h"
 
+#include "ServiceTransferLimit.h"
 #include "envH.h"
 
+#include <atomic>
 #include <cstring>
+
+namespace {
+std::atomic<LmxSoapContextHook> contextHook{nullptr};
+} // namespace
 
 int lmxSoapOutString(struct soap *soap, const char *tag, int id, const std::string &text,
                      const char *type)
@@ -99,5 +105,13 @@ void lmxSoapPrepareCall(struct soap *soap)
     soap->connect_timeout = timeoutSeconds;
     soap->send_timeout = timeoutSeconds;
     soap->recv_timeout = timeoutSeconds;
+    soap->transfer_timeout = ServiceTransferLimit::seconds();
     soap->recv_maxlength = lmxSoapMaxAnswerBytes;
+    if (const LmxSoapContextHook hook = contextHook.load())
+        hook(soap);
+}
+
+void lmxSoapSetContextHook(LmxSoapContextHook hook)
+{
+    contextHook.store(hook);
 }

@@ -38,7 +38,15 @@ int lmxSoapRecvFailed(struct soap *soap);
 // the pages.
 constexpr ULONG64 lmxSoapMaxAnswerBytes = 16 * 1024 * 1024;
 
-// The runtime settings of every update-service call: UTF-8 texts pass unchanged both ways,
-// connecting, sending and each receive give up after 10 s, so that a service that never
-// answers cannot hold the caller's dialog open, and an answer over lmxSoapMaxAnswerBytes fails.
+// The runtime settings of every update-service call: UTF-8 texts pass unchanged both ways;
+// connecting, sending and each receive give up after 10 s, so that a service that never answers
+// cannot hold the caller's dialog open; sending the request and reading the answer each give up
+// after ServiceTransferLimit::seconds() in all, so that one that trickles cannot either; an
+// answer over lmxSoapMaxAnswerBytes fails. Ends with the context hook, when one is set.
 void lmxSoapPrepareCall(struct soap *soap);
+
+// For fuzz targets and tests: runs on every call's context at the end of lmxSoapPrepareCall,
+// where it may put a transport of its own in place of the sockets (the context's fopen, fsend,
+// frecv and fclose). Null, the program's setting, leaves the sockets. Set before a call starts.
+using LmxSoapContextHook = void (*)(struct soap *soap);
+void lmxSoapSetContextHook(LmxSoapContextHook hook);

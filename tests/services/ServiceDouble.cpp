@@ -50,9 +50,27 @@ private:
         const ServiceDouble::Plan plan = m_owner->plan();
         if (plan.manner == ServiceDouble::Manner::Silent)
             return;
+        if (plan.manner == ServiceDouble::Manner::Trickle) {
+            trickle(socket, plan.answer, plan.delayMs);
+            return;
+        }
         QTimer::singleShot(plan.delayMs, socket, [socket, answer = plan.answer] {
             socket->write(answer);
             socket->disconnectFromHost();
+        });
+    }
+
+    // Writes one byte of rest after each delay until nothing is left or the caller hangs up.
+    static void trickle(QTcpSocket *socket, const QByteArray &rest, int delayMs)
+    {
+        QTimer::singleShot(delayMs, socket, [socket, rest, delayMs] {
+            if (socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            socket->write(rest.left(1));
+            if (rest.size() > 1)
+                trickle(socket, rest.mid(1), delayMs);
+            else
+                socket->disconnectFromHost();
         });
     }
 

@@ -1,12 +1,14 @@
 // A service that never answers, or a host that swallows connection attempts, must not hold an
 // update check open: every call gives up after 10 s and reports it like any other failure,
-// while a slow answer within the bound still counts.
+// while a slow answer within the bound still counts. Nor may one that trickles its answer a
+// byte at a time, each within 10 s: the whole exchange has a bound of its own.
 #include "AppUpdateSoap.h"
 #include "CannedAnswers.h"
 #include "FirmwareSoap.h"
 #include "ServiceDouble.h"
 #include "ServiceEndpoints.h"
 #include "ServiceTests.h"
+#include "ServiceTransferLimit.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -121,13 +123,19 @@ class TestTimeOuts : public QObject
     Q_OBJECT
 
 private slots:
-    void callsGiveUpAfterTenSeconds();
+    void callsGiveUpAtTheirBounds();
 };
 
-// All calls run at once, so that the suite waits for the bound only once. The endpoints are
-// the program's own settings, so each pair starts once the one before has made its request.
-void TestTimeOuts::callsGiveUpAfterTenSeconds()
+// All calls run at once, so that the suite waits for the bounds only once. The endpoints and
+// the transfer bound are the program's own settings, so each group of calls starts once the one
+// before has made its request.
+void TestTimeOuts::callsGiveUpAtTheirBounds()
 {
+    constexpr int transferSeconds = 4;
+    ServiceDouble trickling;
+    trickling.setManner(ServiceDouble::Manner::Trickle);
+    trickling.setDelayMs(1000);
+    trickling.setAnswer(ServiceDouble::soap(previewAnswer()));
     ServiceDouble silent;
     silent.setManner(ServiceDouble::Manner::Silent);
     ServiceDouble slow;
@@ -136,7 +144,12 @@ void TestTimeOuts::callsGiveUpAfterTenSeconds()
     SwallowingHost swallowing;
     QVERIFY(swallowing.port() != 0);
 
-    Check checks[5];
+    Check checks[6];
+    ServiceTransferLimit::setSeconds(transferSeconds);
+    pointAt(trickling.url({}));
+    startPreview(checks[5], this);
+    QTRY_COMPARE_WITH_TIMEOUT(trickling.requests().size(), 1, 5000);
+    ServiceTransferLimit::setSeconds(0);
     pointAt(silent.url({}));
     startPreview(checks[0], this);
     startAppCheck(checks[1], this);
@@ -169,6 +182,12 @@ void TestTimeOuts::callsGiveUpAfterTenSeconds()
         "Could not reach Tovra servers. Make sure you are connected to the internet.");
     QCOMPARE(checks[3].message, unreachable);
     QCOMPARE(checks[4].message, unreachable);
+
+    // Each byte came within the receive time-out; the transfer bound ended the call.
+    QVERIFY2(checks[5].elapsedMs >= transferSeconds * 1000 - 500,
+             qPrintable(QString::number(checks[5].elapsedMs)));
+    QVERIFY2(checks[5].elapsedMs < 9000, qPrintable(QString::number(checks[5].elapsedMs)));
+    QCOMPARE(checks[5].message, QStringLiteral("getCurrentFirmwarePreview: SOAP error #-1"));
 }
 
 QObject *newTimeOutTests()
