@@ -4,9 +4,14 @@
 
 #include "CaptureOutput.h"
 #include "Host.h"
+#include "Rig.h"
 #include "RigFixture.h"
+#include "RigSamples.h"
+#include "SleepRecorder.h"
 #include "hvWorkerThread.h"
 #include "tovralib.h"
+
+#include <memory>
 
 namespace {
 // A level-0 dock: only what the catalog gives.
@@ -40,11 +45,12 @@ private slots:
 
 private:
     RigFixture mRig;
+    std::unique_ptr<SleepRecorder> mSleeps;
 };
 
 void TestFlatInterface::init()
 {
-    host::SetSleeper(WaitForWorkersInstead);
+    mSleeps = std::make_unique<SleepRecorder>(SleepRecorder::waitForLibraryWorkers);
     QVERIFY(mRig.load(evidenceDock("disk2") + clampwell("disk3") + kCatalogOnlyDock + kLevelFiveDock));
     QCOMPARE(LibInitDefault(), 1);
     QCOMPARE(LibRescan(0, 1, 0), 4);
@@ -53,7 +59,7 @@ void TestFlatInterface::init()
 void TestFlatInterface::cleanup()
 {
     LibShutdown();
-    host::SetSleeper({});
+    mSleeps.reset();
     rig::Unload();
 }
 

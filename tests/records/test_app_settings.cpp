@@ -1,15 +1,16 @@
-// Settings run against the private HOME that the test runner sets up, never
-// the user's own store.
+// Settings run against the test process's own home (TestHome), never the
+// user's own store.
 #include <QtTest>
 
 #include <QSettings>
 
 #include "AppSettings.h"
+#include "AppSettingsReset.h"
 
 class TestAppSettings : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QSettings(QStringLiteral("Tovra"), QStringLiteral("LMX")).clear(); }
+    void init() { ResetAppSettings(); }
     void defaultsOnFreshStore();
     void setDetectLeavesWarningsAlone();
     void setWarningsRoundTrip();
