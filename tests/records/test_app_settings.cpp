@@ -11,6 +11,7 @@ class TestAppSettings : public QObject {
     Q_OBJECT
 private slots:
     void init() { ResetAppSettings(); }
+    void storeIsInTheTestProcessHome();
     void defaultsOnFreshStore();
     void setDetectLeavesWarningsAlone();
     void setWarningsRoundTrip();
@@ -18,6 +19,14 @@ private slots:
     void storedValuesAreNotClamped();
     void textValuesConvert();
 };
+
+void TestAppSettings::storeIsInTheTestProcessHome()
+{
+    const QString home = QDir::homePath();
+    QVERIFY2(QFileInfo(home).fileName().startsWith(QLatin1String("lmx-test-")), qPrintable(home));
+    const QString store = QSettings(QStringLiteral("Tovra"), QStringLiteral("LMX")).fileName();
+    QVERIFY2(store.startsWith(home + QLatin1Char('/')), qPrintable(store));
+}
 
 void TestAppSettings::defaultsOnFreshStore()
 {
