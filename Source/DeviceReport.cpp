@@ -25,8 +25,6 @@ const DeviceInfo &orEmpty(const DeviceInfo *device)
     return device ? *device : empty;
 }
 
-template <size_t N> QString field(const char (&text)[N]) { return fieldText(text, int(N)); }
-
 QString pick(bool text, const char *html, const char *plain)
 {
     return QString::fromUtf8(text ? plain : html);
@@ -220,15 +218,15 @@ QString DeviceReport::driveDetails(bool text, const DeviceInfo *device)
     QString volumes;
     const int count = qBound(0, int(disk.volumeCount), 32);
     for (int i = 0; i < count; ++i) {
-        const QString name = field(disk.volumes[i].name);
+        const QString name = fieldText(disk.volumes[i].name);
         if (!volumes.isEmpty() && !name.isEmpty()) volumes += ", ";
         volumes += name;
     }
     const Fields fields = {
-        {"dr_manuf", field(disk.vendor)},
-        {"dr_model", field(disk.model)},
-        {"dr_serial", field(disk.serialNumber)},
-        {"dr_firmware", field(disk.firmware)},
+        {"dr_manuf", fieldText(disk.vendor)},
+        {"dr_model", fieldText(disk.model)},
+        {"dr_serial", fieldText(disk.serialNumber)},
+        {"dr_firmware", fieldText(disk.firmware)},
         {"dr_volumes", volumes},
     };
     using namespace ReportTemplates;
@@ -303,11 +301,11 @@ QString DeviceReport::deviceDetails(bool text, const DeviceInfo *device)
         {"opt_d_usb_wb_hash", d.isUwbDevice ? pick(text, HtmlHashRow, TextHashRow) : QString()},
     };
     const Fields fields = {
-        {"d_name", orUnknown(field(d.dock.name))},
-        {"d_manuf", orUnknown(field(d.dock.vendor))},
-        {"d_uid", uniqueIdText(field(d.dock.serialNumber))},
-        {"d_firmware", orUnknown(field(d.dock.firmwareNumber))},
-        {"d_hash", hashText(field(d.dock.hashText))},
+        {"d_name", orUnknown(fieldText(d.dock.name))},
+        {"d_manuf", orUnknown(fieldText(d.dock.vendor))},
+        {"d_uid", uniqueIdText(fieldText(d.dock.serialNumber))},
+        {"d_firmware", orUnknown(fieldText(d.dock.firmwareNumber))},
+        {"d_hash", hashText(fieldText(d.dock.hashText))},
         {"d_rw_status", rwStatusText(d.dock.mode)},
         {"d_hpa_dco", hpaDcoBehaviorText(d.dock.hpaDcoMode)},
     };

@@ -13,10 +13,9 @@ DeviceSnapshot::DeviceSnapshot(int productId, const QString &name, const QString
 
 DeviceSnapshot DeviceSnapshot::fromDevice(const Device &d)
 {
-    return DeviceSnapshot(d.dock.productId, fieldText(d.dock.name, sizeof d.dock.name),
-                          fieldText(d.dock.serialNumber, sizeof d.dock.serialNumber), d.dock.mode,
-                          d.drive.present, fieldText(d.drive.disk.model, sizeof d.drive.disk.model),
-                          fieldText(d.drive.disk.serialNumber, sizeof d.drive.disk.serialNumber));
+    return DeviceSnapshot(d.dock.productId, fieldText(d.dock.name), fieldText(d.dock.serialNumber),
+                          d.dock.mode, d.drive.present, fieldText(d.drive.disk.model),
+                          fieldText(d.drive.disk.serialNumber));
 }
 
 bool DeviceSnapshot::operator==(const DeviceSnapshot &b) const

@@ -12,12 +12,13 @@ namespace {
 constexpr int kMakerUsbVendorId = 0x2B4D;
 constexpr int kBridgeUsbVendorId = 0x0928;
 
-void cleanField(char *field, int width, const QString &pattern, bool trimFirst)
+template <size_t N>
+void cleanField(char (&field)[N], const QString &pattern, bool trimFirst)
 {
-    QString text = fieldText(field, width);
+    QString text = fieldText(field);
     if (trimFirst) text = text.trimmed();
     text.remove(QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp));
-    setFieldText(field, width, text);
+    setFieldText(field, text);
 }
 
 } // namespace
@@ -26,9 +27,9 @@ void sanitizeDevice(Device *device)
 {
     if (!device) return;
     DockInfo &dock = device->dock;
-    cleanField(dock.name, sizeof dock.name, QStringLiteral("[^0-9A-Za-z(),_/\\-\\s]"), false);
-    cleanField(dock.serialNumber, sizeof dock.serialNumber, QStringLiteral("[^0-9A-Za-z\\-]"), false);
-    cleanField(dock.vendor, sizeof dock.vendor, QStringLiteral("[^A-Za-z\\s\\-]"), true);
+    cleanField(dock.name, QStringLiteral("[^0-9A-Za-z(),_/\\-\\s]"), false);
+    cleanField(dock.serialNumber, QStringLiteral("[^0-9A-Za-z\\-]"), false);
+    cleanField(dock.vendor, QStringLiteral("[^A-Za-z\\s\\-]"), true);
 }
 
 bool identifyDevice(CatalogRecord *record, int *reason, const QString &name,

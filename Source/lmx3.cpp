@@ -24,12 +24,6 @@
 
 namespace {
 
-template <size_t N>
-QString text(const char (&field)[N])
-{
-    return fieldText(field, int(N));
-}
-
 // The tree's entries, in TabIndex order.
 const char *const kTabNames[8] = {"Drive",          "Product",  "HPA/DCO Behavior", "Firmware",
                                   "Administration", "Settings", "Log",              "About"};
@@ -210,8 +204,8 @@ void LMX3::refreshTab(TabIndex tab)
     const int index = selectedDeviceIndex();
     currentDevice = index == -1 ? nullptr : manager->devicePointer(index);
     if (currentDevice)
-        log.setDevice(currentDevice->dock.productId, text(currentDevice->dock.name),
-                      text(currentDevice->dock.serialNumber));
+        log.setDevice(currentDevice->dock.productId, fieldText(currentDevice->dock.name),
+                      fieldText(currentDevice->dock.serialNumber));
     updateTimestamp();
 
     switch (tab) {
@@ -360,17 +354,17 @@ void LMX3::refreshDeviceList()
     const int count = manager->deviceCount();
     for (int i = 0; i < count; ++i) {
         const Device d = manager->device(i);
-        log.addDevice(d.dock.productId, text(d.dock.name), text(d.dock.serialNumber),
-                      text(d.dock.firmwareNumber));
+        log.addDevice(d.dock.productId, fieldText(d.dock.name), fieldText(d.dock.serialNumber),
+                      fieldText(d.dock.firmwareNumber));
         QString entry;
         if (d.dock.present)
-            entry = text(d.dock.name);
+            entry = fieldText(d.dock.name);
         if (d.drive.present) {
             QStringList volumes;
             const int volumeCount =
                 qBound(0, int(d.drive.disk.volumeCount), int(std::size(d.drive.disk.volumes)));
             for (int v = 0; v < volumeCount; ++v)
-                volumes << text(d.drive.disk.volumes[v].name);
+                volumes << fieldText(d.drive.disk.volumes[v].name);
             if (!entry.isEmpty())
                 entry += QStringLiteral(" | ");
             entry += volumes.join(QStringLiteral(", "));
