@@ -18,6 +18,26 @@ DeviceSnapshot DeviceSnapshot::fromDevice(const Device &d)
                           fieldText(d.drive.disk.serialNumber));
 }
 
+QList<int> DeviceSnapshot::newOrChanged(const QList<DeviceSnapshot> &previous,
+                                         const QList<DeviceSnapshot> &current)
+{
+    QList<int> changed;
+    for (int i = 0; i < current.size(); ++i) {
+        const DeviceSnapshot &c = current.at(i);
+        const DeviceSnapshot *kept = nullptr;
+        for (const DeviceSnapshot &p : previous) {
+            if (p == c) {
+                kept = &p;
+                break;
+            }
+        }
+        if (!kept || kept->drivePresent != c.drivePresent || kept->driveModel != c.driveModel
+            || kept->driveSerial != c.driveSerial)
+            changed.append(i);
+    }
+    return changed;
+}
+
 bool DeviceSnapshot::operator==(const DeviceSnapshot &b) const
 {
     return productId == b.productId && name == b.name

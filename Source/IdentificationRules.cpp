@@ -37,7 +37,7 @@ bool identifyDevice(CatalogRecord *record, int *reason, const QString &name,
 {
     if (name.isEmpty() || vendor.isEmpty()) return false;
 
-    int ignoredReason = 0;
+    int ignoredReason = IncompatibleDevice::kAccepted;
     if (!reason) reason = &ignoredReason;
     CatalogRecord scratch{};
     if (!record) record = &scratch;
@@ -55,25 +55,25 @@ bool identifyDevice(CatalogRecord *record, int *reason, const QString &name,
         const bool brand = vendor.compare(QLatin1String("Tovra"), Qt::CaseInsensitive) == 0 ||
                            vendor.compare(QLatin1String("Halvane"), Qt::CaseInsensitive) == 0;
         if (!brand) {
-            *reason = 1;
+            *reason = IncompatibleDevice::kNotMakersDevice;
             return false;
         }
     } else if (usbVendorId != kMakerUsbVendorId) {
-        *reason = 1;
+        *reason = IncompatibleDevice::kNotMakersDevice;
         return false;
     }
 
     const int found = productId != 0 ? LibFindCatalogByProductId(productId, record)
                                      : LibFindCatalogByName(lookupName, record, -1);
     if (found != 1) {
-        *reason = 2;
+        *reason = IncompatibleDevice::kNotInCatalog;
         return false;
     }
     if (!record->appLmx) {
-        *reason = 3;
+        *reason = IncompatibleDevice::kNotHandledHere;
         return false;
     }
-    *reason = 0;
+    *reason = IncompatibleDevice::kAccepted;
     return true;
 }
 
