@@ -7,6 +7,7 @@
 #include "CapacityTexts.h"
 #include "DeviceReportTemplates.h"
 #include "FirmwareHash.h"
+#include "PageTexts.h"
 #include "RecordText.h"
 
 const char *const DeviceReport::CompanyName = "Tovra, Inc.";
@@ -112,8 +113,9 @@ QString healthText(int32_t health)
 QString uniqueIdText(const QString &serial)
 {
     if (serial.isEmpty()) return QStringLiteral("Unknown");
-    static const QStringList placeholders = {"ABCDEF0123456789", "00000000001A", "00000000001B"};
-    if (placeholders.contains(serial)) return QStringLiteral("Value not stored.");
+    // The report hides all three on every device.
+    for (const char *placeholder : {kPlaceholderSerial, kUwbPlaceholderSerialA, kUwbPlaceholderSerialB})
+        if (serial == QLatin1String(placeholder)) return QStringLiteral("Value not stored.");
     return serial;
 }
 
