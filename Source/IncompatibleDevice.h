@@ -10,8 +10,7 @@ struct IncompatibleDevice {
     int productId = 0; // converted product id
     int reason = 0;    // one of the reasons below
 
-    // Why a device was or was not accepted (plain ints: stored and compared
-    // as numbers).
+    // Why the identification rules did or did not accept a device.
     static constexpr int kAccepted = 0;
     static constexpr int kNotMakersDevice = 1;
     static constexpr int kNotInCatalog = 2;
