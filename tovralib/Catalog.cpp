@@ -1,8 +1,5 @@
 #include "Catalog.h"
 
-#include "TextCopy.h"
-#include "tovralib.h"
-
 #include <tinyxml2.h>
 
 #include <climits>
@@ -191,16 +188,4 @@ CatalogEntry FindCatalogEntryByHvCode(const char *code)
     for (const TovraDevice &device : gCatalog)
         if (device.hvCode == code) return ToEntry(device);
     return CatalogEntry();
-}
-
-int32_t CopyCatalogRecord(const CatalogEntry &entry, CatalogRecord *record)
-{
-    if (!entry.found() || !record) return 0;
-    record->productId = entry.productId;
-    CopyText(record->hvCode, entry.hvCode);
-    CopyText(record->display, entry.display);
-    CopyText(record->displayEsata, entry.displayEsata);
-    record->appTunewright = entry.appTunewright;
-    record->appLmx = entry.appLmx;
-    return 1;
 }

@@ -8,7 +8,6 @@
 #include "RigFixture.h"
 #include "RigSamples.h"
 #include "SleepRecorder.h"
-#include "hvWorkerThread.h"
 #include "tovralib.h"
 
 #include <memory>
