@@ -14,8 +14,7 @@ QString SaveFileDialog::getSaveFileName(QWidget *parent, const QString &caption,
                                         const QString &filter, QString *selectedFilter,
                                         QFileDialog::Options options)
 {
-    if (const Answer &answer = answerInUse())
-        return answer(caption, dir, filter, selectedFilter);
+    if (const Answer &answer = answerInUse()) return answer(caption, dir, filter, selectedFilter);
     return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter, options);
 }
 

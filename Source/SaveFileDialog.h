@@ -13,7 +13,8 @@ class SaveFileDialog {
 public:
     // QFileDialog::getSaveFileName, or the answer set below.
     static QString getSaveFileName(QWidget *parent = nullptr, const QString &caption = QString(),
-                                   const QString &dir = QString(), const QString &filter = QString(),
+                                   const QString &dir = QString(),
+                                   const QString &filter = QString(),
                                    QString *selectedFilter = nullptr,
                                    QFileDialog::Options options = QFileDialog::Options());
 

@@ -4,8 +4,7 @@
 
 CaptureOutput::CaptureOutput(FILE *stream) : mStream(stream), mFd(fileno(stream))
 {
-    if (!mFile.open())
-        qFatal("CaptureOutput: no temporary file");
+    if (!mFile.open()) qFatal("CaptureOutput: no temporary file");
     std::fflush(mStream);
     mSaved = ::dup(mFd);
     ::dup2(mFile.handle(), mFd);

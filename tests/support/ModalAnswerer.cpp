@@ -13,8 +13,7 @@ ModalAnswerer::ModalAnswerer()
 void ModalAnswerer::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || modal == handled)
-        return;
+    if (!modal || modal == handled) return;
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         handled = box;
         boxes.append({box->windowTitle(), box->text(), box->detailedText(), box->icon()});

@@ -19,11 +19,12 @@ public:
     template <typename Sender, typename... Args>
     QueuedSpy(const Sender *sender, void (Sender::*signal)(Args...))
     {
-        connect(sender, signal, this,
-                [this](Args... args) {
-                    mEmissions.append(QVariantList{QVariant::fromValue(std::decay_t<Args>(args))...});
-                },
-                Qt::QueuedConnection);
+        connect(
+            sender, signal, this,
+            [this](Args... args) {
+                mEmissions.append(QVariantList{QVariant::fromValue(std::decay_t<Args>(args))...});
+            },
+            Qt::QueuedConnection);
     }
 
     int count() const { return mEmissions.size(); }

@@ -8,8 +8,7 @@
 
 RigFixture::RigFixture()
 {
-    if (!mDir.isValid())
-        qFatal("RigFixture: no temporary folder");
+    if (!mDir.isValid()) qFatal("RigFixture: no temporary folder");
 }
 
 RigFixture::~RigFixture()
@@ -29,8 +28,7 @@ bool RigFixture::load(const QString &devices)
 bool RigFixture::loadShared(const QString &devices)
 {
     const QString folder = mDir.filePath(QStringLiteral("rig%1").arg(mLoads));
-    if (!QDir().mkpath(folder))
-        return false;
+    if (!QDir().mkpath(folder)) return false;
     return share(writeRig(folder, QStringLiteral("<rig>") + devices + QStringLiteral("</rig>")));
 }
 

@@ -38,8 +38,7 @@ RigXml &RigXml::unset(const QString &name)
 QString RigXml::attribute(const QString &name) const
 {
     for (const auto &attribute : mAttributes)
-        if (attribute.first == name)
-            return attribute.second;
+        if (attribute.first == name) return attribute.second;
     return QString();
 }
 
@@ -60,17 +59,16 @@ RigXml &RigXml::addXml(const QString &xml)
 RigXml &RigXml::child(const QString &tag)
 {
     for (RigXml &c : mChildren)
-        if (c.mTag == tag)
-            return c;
+        if (c.mTag == tag) return c;
     mChildren.push_back(RigXml(tag));
     return mChildren.back();
 }
 
-RigXml &RigXml::child(const QString &tag, const QString &attributeName, const QString &attributeValue)
+RigXml &RigXml::child(const QString &tag, const QString &attributeName,
+                      const QString &attributeValue)
 {
     for (RigXml &c : mChildren)
-        if (c.mTag == tag && c.attribute(attributeName) == attributeValue)
-            return c;
+        if (c.mTag == tag && c.attribute(attributeName) == attributeValue) return c;
     mChildren.push_back(RigXml(tag));
     return mChildren.back().set(attributeName, attributeValue);
 }
@@ -83,14 +81,12 @@ RigXml &RigXml::remove(const QString &tag)
 
 QString RigXml::xml() const
 {
-    if (mTag.isEmpty())
-        return mRaw;
+    if (mTag.isEmpty()) return mRaw;
     QString text = QLatin1Char('<') + mTag;
     for (const auto &attribute : mAttributes)
-        text += QLatin1Char(' ') + attribute.first + QLatin1String("=\"") + escaped(attribute.second) +
-                QLatin1Char('"');
-    if (mChildren.empty())
-        return text + QLatin1String("/>");
+        text += QLatin1Char(' ') + attribute.first + QLatin1String("=\"") +
+                escaped(attribute.second) + QLatin1Char('"');
+    if (mChildren.empty()) return text + QLatin1String("/>");
     text += QLatin1Char('>');
     for (const RigXml &c : mChildren)
         text += c.xml();

@@ -21,7 +21,10 @@ public:
 
     // Sets an attribute; setting it again replaces the value in its place.
     RigXml &set(const QString &name, const QString &value);
-    RigXml &set(const QString &name, const char *value) { return set(name, QString::fromUtf8(value)); }
+    RigXml &set(const QString &name, const char *value)
+    {
+        return set(name, QString::fromUtf8(value));
+    }
     RigXml &set(const QString &name, qint64 value) { return set(name, QString::number(value)); }
     RigXml &set(const QString &name, int value) { return set(name, QString::number(value)); }
     RigXml &unset(const QString &name);

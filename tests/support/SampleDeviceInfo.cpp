@@ -94,7 +94,8 @@ DeviceInfo dockWithoutDrive()
 void addVolume(DeviceInfo &d, const char *name, uint64_t totalBytes)
 {
     DiskInfo &disk = d.drive.disk;
-    if (disk.volumeCount < 0 || disk.volumeCount >= int32_t(sizeof disk.volumes / sizeof disk.volumes[0]))
+    if (disk.volumeCount < 0 ||
+        disk.volumeCount >= int32_t(sizeof disk.volumes / sizeof disk.volumes[0]))
         qFatal("sample::addVolume: the volume table is full");
     VolumeElt &volume = disk.volumes[disk.volumeCount++];
     setText(volume.name, name);

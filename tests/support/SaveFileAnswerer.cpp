@@ -21,8 +21,8 @@ QStringList SaveFileAnswerer::Question::filters() const
 
 SaveFileAnswerer::SaveFileAnswerer()
 {
-    SaveFileDialog::setAnswer([this](const QString &caption, const QString &dir, const QString &filter,
-                                     QString *selectedFilter) {
+    SaveFileDialog::setAnswer([this](const QString &caption, const QString &dir,
+                                     const QString &filter, QString *selectedFilter) {
         questions.append({caption, dir, filter, selectedFilter ? *selectedFilter : QString()});
         const Answer next = mAnswers.isEmpty() ? Answer() : mAnswers.takeFirst();
         if (!next.path.isEmpty() && !next.filter.isEmpty() && selectedFilter)

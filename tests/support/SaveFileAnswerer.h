@@ -12,9 +12,9 @@ class SaveFileAnswerer {
 public:
     struct Question {
         QString caption;
-        QString dir;            // the folder/name proposed, as the program gave it
-        QString filter;         // the filter list, ";;" between filters
-        QString selectedFilter; // the filter proposed, empty when none
+        QString dir;              // the folder/name proposed, as the program gave it
+        QString filter;           // the filter list, ";;" between filters
+        QString selectedFilter;   // the filter proposed, empty when none
         QString folder() const;   // dir's folder, absolute
         QString fileName() const; // dir's last part
         QStringList filters() const;

@@ -25,8 +25,7 @@ SleepRecorder::SleepRecorder(Action instead) : mInstead(std::move(instead))
 SleepRecorder::~SleepRecorder()
 {
     SleepRecorder *self = this;
-    if (current.compare_exchange_strong(self, nullptr))
-        host::SetSleeper({});
+    if (current.compare_exchange_strong(self, nullptr)) host::SetSleeper({});
 }
 
 void SleepRecorder::setInstead(Action instead)
@@ -68,8 +67,7 @@ void SleepRecorder::sleep(uint32_t ms)
         instead = mInstead;
     }
     // Outside the lock: the action may look at the waits itself.
-    if (instead)
-        instead(ms);
+    if (instead) instead(ms);
 }
 
 void SleepRecorder::waitForLibraryWorkers(uint32_t)

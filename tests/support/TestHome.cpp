@@ -24,7 +24,8 @@ public:
     TestHome()
     {
         const char *temporary = std::getenv("TMPDIR");
-        std::string folder = std::string(temporary && *temporary ? temporary : "/tmp") + "/lmx-test-XXXXXX";
+        std::string folder =
+            std::string(temporary && *temporary ? temporary : "/tmp") + "/lmx-test-XXXXXX";
         if (!::mkdtemp(&folder[0])) {
             std::perror("test home: mkdtemp");
             std::abort(); // never fall back to the user's own home
@@ -42,12 +43,14 @@ public:
     ~TestHome()
     {
         // A forked child that exits normally must not take the folder away.
-        if (::getpid() == mOwner)
-            ::nftw(mPath.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+        if (::getpid() == mOwner) ::nftw(mPath.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
     }
 
 private:
-    static void set(const char *name, const std::string &value) { ::setenv(name, value.c_str(), 1); }
+    static void set(const char *name, const std::string &value)
+    {
+        ::setenv(name, value.c_str(), 1);
+    }
 
     std::string mPath;
     pid_t mOwner = 0;

@@ -9,8 +9,7 @@ host::Entry Driver(const std::string &bsd)
     std::vector<host::Entry> entries;
     host::Result result = -1;
     host::Entry found = 0;
-    if (!host::MatchBlockStorageServices(&entries, &result) || result != host::kSuccess)
-        return 0;
+    if (!host::MatchBlockStorageServices(&entries, &result) || result != host::kSuccess) return 0;
     for (host::Entry entry : entries) {
         std::string name;
         host::Entry parent = 0;
@@ -26,10 +25,8 @@ host::Connection Open(const std::string &bsd)
 {
     host::Entry driver = Driver(bsd);
     host::Connection connection = 0;
-    if (!driver || host::OpenUserClient(driver, 0, &connection) != host::kSuccess)
-        connection = 0;
-    if (driver)
-        host::ReleaseEntry(driver);
+    if (!driver || host::OpenUserClient(driver, 0, &connection) != host::kSuccess) connection = 0;
+    if (driver) host::ReleaseEntry(driver);
     return connection;
 }
 
@@ -49,8 +46,7 @@ QByteArray UwbRecord(host::Connection connection, uint32_t selector, host::Resul
     uint64_t output = 0;
     uint32_t outputCount = 1;
     host::Result r = host::CallScalarMethod(connection, selector, input, 2, &output, &outputCount);
-    if (result)
-        *result = r;
+    if (result) *result = r;
     return r == host::kSuccess ? buffer : QByteArray();
 }
 

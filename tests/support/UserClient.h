@@ -20,7 +20,8 @@ host::Connection Open(const std::string &bsd);
 // Dock structure selector: the bytes returned, or a null array on failure.
 QByteArray Struct(host::Connection connection, uint32_t selector);
 // Write-blocker selector 5, 6 or 7 into a zeroed 512-byte buffer.
-QByteArray UwbRecord(host::Connection connection, uint32_t selector, host::Result *result = nullptr);
+QByteArray UwbRecord(host::Connection connection, uint32_t selector,
+                     host::Result *result = nullptr);
 
 } // namespace userclient
 

@@ -9,8 +9,7 @@ template <typename T>
 T *child(QWidget &w, const char *name)
 {
     T *c = w.findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no %s", name);
+    if (!c) qFatal("no %s", name);
     return c;
 }
 
