@@ -183,10 +183,6 @@ void TestSqliteDatabase::waitsForABusyDatabase()
     QCOMPARE(db.value("v", 0), QString("kept"));
 }
 
-int runSqliteDatabaseTests(int argc, char **argv)
-{
-    TestSqliteDatabase t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_GUILESS_MAIN(TestSqliteDatabase)
 
 #include "test_sqlite_database.moc"
