@@ -8,9 +8,7 @@ namespace {
 void bindValue(sqlite3_stmt *stmt, int index, const QVariant &v)
 {
     switch (v.userType()) {
-    case QMetaType::UnknownType:
-        sqlite3_bind_null(stmt, index);
-        return;
+    case QMetaType::UnknownType: sqlite3_bind_null(stmt, index); return;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
@@ -18,9 +16,7 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &v)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        sqlite3_bind_int64(stmt, index, v.toLongLong());
-        return;
+    case QMetaType::ULongLong: sqlite3_bind_int64(stmt, index, v.toLongLong()); return;
     default: {
         // A null QString is bound as empty text, not NULL: columns declared
         // NOT NULL take an empty name or serial.
@@ -79,10 +75,12 @@ void SqliteDatabase::query(const QString &sql, const QVariantList &values)
         sqlite3_finalize(stmt);
         return;
     }
-    for (int i = 0; i < values.size(); ++i) bindValue(stmt, i + 1, values.at(i));
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(stmt, i + 1, values.at(i));
 
     const int columns = sqlite3_column_count(stmt);
-    for (int c = 0; c < columns; ++c) columnNames.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+    for (int c = 0; c < columns; ++c)
+        columnNames.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
 
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         QStringList row;

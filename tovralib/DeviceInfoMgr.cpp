@@ -51,7 +51,8 @@ bool NamesDiskOrSlice(const std::string &device, const std::string &bsd)
     while (i < device.size()) {
         if (device[i] != 's') return false;
         const size_t digits = ++i;
-        while (i < device.size() && device[i] >= '0' && device[i] <= '9') ++i;
+        while (i < device.size() && device[i] >= '0' && device[i] <= '9')
+            ++i;
         if (i == digits) return false;
     }
     return true;
@@ -190,7 +191,7 @@ bool DeviceInfoMgr::GetUwbDeviceInfo(DeviceInfo &info, host::Entry driver)
     DockInfo &dock = info.dock;
     info.interconnect = 7;
     dock.present = true;
-    dock.mode = record.value7 == 0 ? 1 : 0;  // 0 reports a blocked drive
+    dock.mode = record.value7 == 0 ? 1 : 0; // 0 reports a blocked drive
     CopyText(dock.name, WideToNarrowTrimmed(record.text4));
     CopyText(dock.vendor, NarrowUwbText(record.text3));
     CopyText(dock.serialNumber, NarrowUwbText(record.text5));
@@ -279,7 +280,8 @@ void DeviceInfoMgr::GetFirmwareHash(int32_t diskNumber, char *buffer, size_t siz
             return false;
         }
         if (!device->IsHashReady()) device->Start();
-        for (int poll = 0; poll < 60 && !device->IsHashReady(); ++poll) host::SleepMs(1000);
+        for (int poll = 0; poll < 60 && !device->IsHashReady(); ++poll)
+            host::SleepMs(1000);
 
         const std::string hash = NarrowUwbText(device->GetHashString());
         if (buffer) CopyText(buffer, size, hash);

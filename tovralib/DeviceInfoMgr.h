@@ -59,7 +59,7 @@ private:
     bool ReadDock(DeviceInfo &info, host::Entry entry, host::Entry driver, bool wantSmart);
 
     std::vector<DeviceInfo> mDevices;
-    uint32_t counterA = 0;  // kept for the flat interface; nothing changes them
+    uint32_t counterA = 0; // kept for the flat interface; nothing changes them
     uint32_t counterB = 0;
     std::string mLastError = "No error.";
 };
