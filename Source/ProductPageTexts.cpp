@@ -125,7 +125,8 @@ QString readWriteStatusText(int mode)
 TestRow testRow(const Device &d)
 {
     if (d.isUwbDevice && d.dock.mode == 0)
-        return {colouredText(kGray, QStringLiteral("Switch to write-blocked mode to test.")), false};
+        return {colouredText(kGray, QStringLiteral("Switch to write-blocked mode to test.")),
+                false};
     const QString complete = QStringLiteral("Test complete. Device is ");
     switch (d.writeBlockResult) {
     case 2:

@@ -102,11 +102,11 @@ void WidgetProduct::refresh(Device *dev)
 void WidgetProduct::showNoProductMessage()
 {
     ui.title->setText(QStringLiteral("Product"));
-    for (QWidget *w : {static_cast<QWidget *>(ui.subtitle), static_cast<QWidget *>(ui.productInfo),
-                       static_cast<QWidget *>(ui.firmwareHash),
-                       static_cast<QWidget *>(ui.firmwareHashTitle),
-                       static_cast<QWidget *>(ui.firmwareVerified)})
-        w->hide();
+    ui.subtitle->hide();
+    ui.productInfo->hide();
+    ui.firmwareHash->hide();
+    ui.firmwareHashTitle->hide();
+    ui.firmwareVerified->hide();
     ui.buttonFirmware->show();
     firstVolumeName.clear();
     elapsed = 0;
@@ -215,10 +215,9 @@ void WidgetProduct::testWriteBlock()
         QMessageBox::critical(this, noDriveTitle(), noDriveText(), QMessageBox::Ok);
         return;
     }
-    if (AppSettings::warnWbTest() &&
-        QMessageBox::question(this, proceedTitle(), proceedText(),
-                              QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::Yes) != QMessageBox::Yes)
+    if (AppSettings::warnWbTest() && QMessageBox::question(this, proceedTitle(), proceedText(),
+                                                           QMessageBox::Yes | QMessageBox::No,
+                                                           QMessageBox::Yes) != QMessageBox::Yes)
         return;
 
     progressDialog = new ProgressUpload(true, nullptr);
@@ -255,9 +254,10 @@ void WidgetProduct::testWriteBlockDone()
     delete workerThread;
     workerThread = nullptr;
 
-    // This may run inside the dialog's own setProgress, which handles events
-    // while the dialog is modal: hiding it ends its exec, and it goes once
-    // control is back in the event loop, never under its own feet.
+    // Hidden, not deleted here: this may run inside a call of the dialog's
+    // own (a modal QProgressDialog handles events in setValue once it has
+    // shown itself). Hiding ends its exec; it goes once control is back in
+    // the event loop.
     progressDialog->hide();
     progressDialog->deleteLater();
     progressDialog = nullptr;

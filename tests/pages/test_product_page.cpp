@@ -83,13 +83,13 @@ void TestProductPage::form()
     QCOMPARE(child<QGroupBox>(page, "groupFireWire")->styleSheet(),
              QStringLiteral("QGroupBox {\nborder-top-left-radius: 0px;\n"
                             "border-bottom-left-radius: 0px;\nborder-left: 0px;\n}"));
-    QCOMPARE(label(page, "firmwareVerified")->styleSheet(),
-             QStringLiteral(
-                 "background-color: seagreen; color: white; padding: 3px; font-size: 10pt;"));
-    for (const char *title : {"manufacturerTitle", "uniqueIdTitle", "connectionTitle",
-                              "firmwareTitle", "firmwareHashTitle", "usbVidTitle", "usbPidTitle",
-                              "fwVidTitle", "fwChipIdTitle", "label", "label_2", "subtitle",
-                              "readWriteStatus", "writeBlockTestResult"})
+    QCOMPARE(
+        label(page, "firmwareVerified")->styleSheet(),
+        QStringLiteral("background-color: seagreen; color: white; padding: 3px; font-size: 10pt;"));
+    for (const char *title :
+         {"manufacturerTitle", "uniqueIdTitle", "connectionTitle", "firmwareTitle",
+          "firmwareHashTitle", "usbVidTitle", "usbPidTitle", "fwVidTitle", "fwChipIdTitle", "label",
+          "label_2", "subtitle", "readWriteStatus", "writeBlockTestResult"})
         label(page, title);
 }
 
@@ -111,8 +111,8 @@ void TestProductPage::noProduct()
                  QStringLiteral("<p>No Tovra products could be found.</p><p>A drive must be "
                                 "attached to recognize the product."));
         QCOMPARE(label(page, "message")->styleSheet(), QString());
-        for (const char *name : {"subtitle", "productInfo", "firmwareHash", "firmwareHashTitle",
-                                 "firmwareVerified"})
+        for (const char *name :
+             {"subtitle", "productInfo", "firmwareHash", "firmwareHashTitle", "firmwareVerified"})
             QVERIFY2(!shown(page, name), name);
     }
     QVERIFY(answers.boxes.isEmpty());
@@ -132,20 +132,21 @@ void TestProductPage::states_data()
                           << "Check for Updates" << true << true;
     QTest::newRow("older dock") << sample::device(sample::olderDock()) << true << "" << false
                                 << "Check for Updates" << true << true;
-    QTest::newRow("older dock without a drive")
-        << [] {
-               Device d = sample::device(sample::olderDock());
-               d.drive.present = false;
-               return d;
-           }()
-        << false << "" << false << "Check for Updates" << true << true;
+    QTest::newRow("older dock without a drive") <<
+        [] {
+            Device d = sample::device(sample::olderDock());
+            d.drive.present = false;
+            return d;
+        }() << false << "" << false << "Check for Updates"
+                                                << true << true;
     QTest::newRow("write-blocker, known hash")
-        << uwbWithHash(kKnownHash.toLatin1().constData()) << false << kKnownHash << true << "" << false << true;
+        << uwbWithHash(kKnownHash.toLatin1().constData()) << false << kKnownHash << true << ""
+        << false << true;
     QTest::newRow("write-blocker, unknown hash")
         << uwbWithHash("00112233445566778899aabbccddeeff") << false
         << "00112233445566778899aabbccddeeff" << false << "" << false << true;
-    QTest::newRow("write-blocker, no hash") << uwbWithHash("") << false << "" << false
-                                            << "Calculate Firmware Hash" << false << true;
+    QTest::newRow("write-blocker, no hash")
+        << uwbWithHash("") << false << "" << false << "Calculate Firmware Hash" << false << true;
     // A timed-out read that reached the record is still no hash.
     QTest::newRow("write-blocker, zeros")
         << uwbWithHash("00000000000000000000000000000000") << false << "" << false
@@ -184,8 +185,7 @@ void TestProductPage::states()
     if (!hash.isEmpty()) QCOMPARE(label(page, "firmwareHash")->text(), hash);
     QTEST(shown(page, "firmwareVerified"), "verified");
     QCOMPARE(shown(page, "buttonFirmware"), !button.isEmpty());
-    if (!button.isEmpty())
-        QCOMPARE(child<QPushButton>(page, "buttonFirmware")->text(), button);
+    if (!button.isEmpty()) QCOMPARE(child<QPushButton>(page, "buttonFirmware")->text(), button);
     QTEST(shown(page, "groupFireWire"), "fireWire");
     QTEST(child<QPushButton>(page, "buttonTest")->isEnabled(), "testEnabled");
 }

@@ -53,10 +53,10 @@ void TestProductPageTexts::uniqueId_data()
     const DeviceInfo uwb = sample::usbWriteBlocker();
     QTest::newRow("serial") << dock << "A1B2C3D4" << false;
     QTest::newRow("empty") << withSerial(dock, "") << kUnavailable << true;
-    QTest::newRow("write-blocker placeholder A") << withSerial(uwb, "00000000001A") << kNotStored
-                                                 << true;
-    QTest::newRow("write-blocker placeholder B") << withSerial(uwb, "00000000001B") << kNotStored
-                                                 << true;
+    QTest::newRow("write-blocker placeholder A")
+        << withSerial(uwb, "00000000001A") << kNotStored << true;
+    QTest::newRow("write-blocker placeholder B")
+        << withSerial(uwb, "00000000001B") << kNotStored << true;
     QTest::newRow("dock with the write-blocker's placeholder")
         << withSerial(dock, "00000000001B") << "00000000001B" << false;
     QTest::newRow("write-blocker placeholder in lower case")
@@ -107,7 +107,7 @@ void TestProductPageTexts::ids()
     QFETCH(QString, which);
     QFETCH(int, value);
     QFETCH(QString, text);
-    const LabelText shown = which == "usbPid"  ? usbProductIdText(value)
+    const LabelText shown = which == "usbPid"   ? usbProductIdText(value)
                             : which == "usbVid" ? usbVendorIdText(value)
                             : which == "fwVid"  ? fireWireVendorIdText(value)
                                                 : fireWireChipIdText(value);
@@ -220,8 +220,7 @@ void TestProductPageTexts::testRowAndWarning_data()
         << true << 1 << 0 << notTested << true << false;
     QTest::newRow("write-blocker reporting write-blocked that could write")
         << true << 1 << 1 << readWrite << true << true;
-    QTest::newRow("write-blocker of unknown mode")
-        << true << -1 << 0 << notTested << true << false;
+    QTest::newRow("write-blocker of unknown mode") << true << -1 << 0 << notTested << true << false;
 }
 
 void TestProductPageTexts::testRowAndWarning()
