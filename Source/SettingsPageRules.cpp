@@ -7,9 +7,8 @@
 bool SettingsControls::operator==(const SettingsControls &o) const
 {
     return detectHash == o.detectHash && detectWbTest == o.detectWbTest &&
-           warnRescan == o.warnRescan && warnWbTest == o.warnWbTest &&
-           warnCheck == o.warnCheck && warnLink == o.warnLink && fileType == o.fileType &&
-           checkFrequency == o.checkFrequency;
+           warnRescan == o.warnRescan && warnWbTest == o.warnWbTest && warnCheck == o.warnCheck &&
+           warnLink == o.warnLink && fileType == o.fileType && checkFrequency == o.checkFrequency;
 }
 
 namespace SettingsPage {

@@ -101,16 +101,17 @@ void WidgetLog::deleteLog()
 {
     const int id = deviceIdAt(m_ui.device->currentIndex());
     if (id == -1) {
-        const QMessageBox::StandardButton answer = QMessageBox::question(
-            this, QString::fromLatin1(LogPage::kClearTitle),
-            QString::fromLatin1(LogPage::kClearAllQuestion), QMessageBox::Yes | QMessageBox::No,
-            QMessageBox::No);
+        const QMessageBox::StandardButton answer =
+            QMessageBox::question(this, QString::fromLatin1(LogPage::kClearTitle),
+                                  QString::fromLatin1(LogPage::kClearAllQuestion),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes) return;
         m_log->clearLog(-1);
     } else {
         // Clearing cannot be undone: a stray Enter keeps the log.
-        switch (askScope(LogPage::kClearTitle, LogPage::kClearOneQuestion, LogPage::kCancel,
-                         true)) {
+        const Scope scope =
+            askScope(LogPage::kClearTitle, LogPage::kClearOneQuestion, LogPage::kCancel, true);
+        switch (scope) {
         case Scope::SelectedDevice: m_log->clearLog(id); break;
         case Scope::AllDevices: m_log->clearLog(-1); break;
         case Scope::None: return;

@@ -171,8 +171,7 @@ void TestLogPage::saveWholeFile_data()
     QTest::addColumn<bool>("saved");
 
     QTest::newRow("new file") << "new.txt" << QByteArray() << true;
-    QTest::newRow("longer old file replaced whole")
-        << "old.txt" << QByteArray(4096, 'o') << true;
+    QTest::newRow("longer old file replaced whole") << "old.txt" << QByteArray(4096, 'o') << true;
     QTest::newRow("folder that does not exist") << "missing/log.txt" << QByteArray() << false;
     QTest::newRow("folder that is a file") << "plain/log.txt" << QByteArray() << false;
 }
@@ -368,7 +367,7 @@ void TestLogPage::clear()
 // Each answer to the save questions, and the exact bytes written.
 void TestLogPage::save_data()
 {
-    QTest::addColumn<int>("selected"); // combo index: 0 all devices, 1 A, 3 without entries
+    QTest::addColumn<int>("selected");   // combo index: 0 all devices, 1 A, 3 without entries
     QTest::addColumn<QString>("answer"); // to the question; unused without one
     QTest::addColumn<bool>("fileChosen");
     // "<no file>" for none; "all" and "A" stand for the lines of the seeded log

@@ -24,7 +24,7 @@ Q_DECLARE_METATYPE(SettingsControls)
 
 namespace {
 
-const char *const kBoxes[] = {"detectHash", "detectWbTest", "warnRescan",
+const char *const kBoxes[] = {"detectHash", "detectWbTest",    "warnRescan",
                               "warnWbTest", "warnUpdateCheck", "warnLink"};
 
 // Every setting different from its default.
@@ -340,8 +340,8 @@ void TestSettingsPage::inTheMainWindow()
     ModalAnswerer answers;
     LMX3 w;
     w.switchToTab(TabSettings);
-    auto *page = qobject_cast<WidgetSettings *>(
-        child<QStackedWidget>(w, "stackedWidget")->currentWidget());
+    auto *page =
+        qobject_cast<WidgetSettings *>(child<QStackedWidget>(w, "stackedWidget")->currentWidget());
     QVERIFY(page);
     QVERIFY(!child<QCheckBox>(*page, "warnRescan")->isChecked());
 

@@ -18,7 +18,7 @@ public:
         QString text;
         QString detail;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QStringList buttons; // every button's text
+        QStringList buttons;   // every button's text
         QString defaultButton; // the default button's text, empty when none is set
     };
 
