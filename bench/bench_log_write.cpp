@@ -1,0 +1,65 @@
+// The activity log: 100,000 entries for ten products written through
+// ActivityLog, each entry its own call as the program makes them, versus the
+// sqlite3 tool inserting the same rows from a script in one transaction.
+#include "ActivityLog.h"
+#include "LogRows.h"
+#include "Measure.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+int main()
+{
+    const std::string folder = bench::TempFolder("lmx-bench-log-write");
+    setenv("HOME", (folder + "/home").c_str(), 1);
+    const int entries = bench::LogEntries();
+    const int perProduct = entries / bench::kLogProducts;
+    const std::string script = folder + "/rows.sql";
+    if (!bench::WriteLogScript(script, entries))
+        return 2;
+
+    std::vector<double> tool;
+    for (int round = 0; round < 3; ++round) {
+        const std::string database = folder + "/tool-" + std::to_string(round) + ".sqlite";
+        tool.push_back(bench::Time([&] {
+            if (!bench::RunSqliteTool(database, script))
+                std::exit(2);
+        }));
+    }
+
+    const double log = bench::Time([&] {
+        ActivityLog log;
+        for (int p = 0; p < bench::kLogProducts; ++p) {
+            const bench::LogProduct product = bench::LogProductAt(p);
+            log.addDevice(product.productId, QString::fromStdString(product.name),
+                          QString::fromStdString(product.serial),
+                          QString::fromStdString(product.firmware));
+        }
+        for (int p = 0; p < bench::kLogProducts; ++p) {
+            const bench::LogProduct product = bench::LogProductAt(p);
+            log.setDevice(product.productId, QString::fromStdString(product.name),
+                          QString::fromStdString(product.serial));
+            for (int k = 0; k < perProduct; ++k) {
+                const QDateTime when = QDateTime::fromSecsSinceEpoch(bench::LogEntryTime(k));
+                log.addEntry(QString::fromStdString(bench::LogEntryText(p, k)), &when);
+            }
+        }
+    });
+
+    const double baseline = bench::Median(tool);
+    std::fprintf(stderr, "%d entries: ActivityLog %s (%.1f us an entry), sqlite3 tool %s\n",
+                 entries, bench::Ms(log).c_str(), log * 1e6 / entries, bench::Ms(baseline).c_str());
+    const std::string stored = bench::AskSqliteTool(ActivityLog::databasePath().toStdString(),
+                                                    "SELECT count(*) FROM activity");
+    if (stored != std::to_string(perProduct * bench::kLogProducts)) {
+        std::fprintf(stderr, "the log holds %s entries of %d\n", stored.c_str(),
+                     perProduct * bench::kLogProducts);
+        return 1;
+    }
+    bench::RemoveTree(folder);
+    bench::Row("activity log: write " + std::to_string(entries) +
+                   " entries, ActivityLog vs sqlite3 tool in one transaction",
+               bench::Ms(log), bench::Ms(baseline), bench::Ratio(log, baseline),
+               "<= 3x, each entry durable");
+    return 0;
+}
