@@ -12,6 +12,7 @@
 #include "Device.h"
 #include "DeviceIoManager.h"
 #include "DeviceReport.h"
+#include "FirstPaint.h"
 #include "ProgressUpload.h"
 #include "RecordText.h"
 #include "WidgetAbout.h"
@@ -107,6 +108,9 @@ LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
     // Wide enough for its controls, measured once shown in the application's
     // style: at larger type sizes the top bar needs more than the minimum.
     resize(size().expandedTo(minimumSizeHint()));
+    // The first scan may open with a question: it comes up over a window
+    // that is already drawn, not over an empty frame.
+    FirstPaint::waitFor(this, 1000);
     rescan();
 
     if (appCheckDue(AppSettings::appCheckFrequency(), AppSettings::lastAppCheck(),
