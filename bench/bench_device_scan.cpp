@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -36,7 +37,12 @@ void ReadThroughSeam(int expected)
     host::Result result = 0;
     if (!host::MatchBlockStorageServices(&entries, &result) || result != host::kSuccess)
         std::exit(1);
-    const std::vector<host::MountEntry> mounts = host::MountTable();
+    // The volumes of each disk, found in one pass over the mount table.
+    std::unordered_map<std::string, size_t> volumesOf;
+    for (const host::MountEntry &mount : host::MountTable()) {
+        const std::string device = mount.source.substr(mount.source.find_last_of('/') + 1);
+        ++volumesOf[device.substr(0, device.find('s', 4))];
+    }
     uint8_t buffer[512];
     int read = 0;
     size_t volumes = 0;
@@ -74,8 +80,8 @@ void ReadThroughSeam(int expected)
                 host::CloseUserClient(connection);
                 host::SearchText(writeBlocker ? driver : entry, "BSD Name",
                                  host::Search::SelfAndChildren, &bsd);
-                for (const host::MountEntry &mount : mounts)
-                    volumes += mount.source.compare(5, bsd.size(), bsd) == 0;
+                const auto found = volumesOf.find(bsd);
+                volumes += found == volumesOf.end() ? 0 : found->second;
                 int32_t blockSize = 0;
                 host::MediaBlockSize(bsd.c_str(), &blockSize);
                 ++read;
