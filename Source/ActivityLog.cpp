@@ -25,9 +25,14 @@ const char *const LengthenSerial =
 const char *const ReadFirmware = "SELECT `firmware` FROM `devices` WHERE `rowid` = ?1 ";
 const char *const StoreFirmware =
     "UPDATE `devices` SET `firmware` = ?1 WHERE `rowid` = ?2 AND `firmware` != ?1 ";
+// The stored serial equals the new one, or one of the two is the other with
+// one more character at its end: a serial read one character short. Serials
+// that merely share their beginning (BB3-00003, BB3-00004) are other products.
 const char *const LookupDevice =
     "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `name` = ?2 AND ( `serial` = ?3 "
-    "OR `serial` LIKE ?3 || '%' OR `serial` LIKE ?4 || '%' ) LIMIT 1";
+    "OR ( length( `serial` ) = length( ?3 ) + 1 AND substr( `serial`, 1, length( ?3 ) ) = ?3 ) "
+    "OR ( length( ?3 ) = length( `serial` ) + 1 AND substr( ?3, 1, length( `serial` ) ) = `serial` ) "
+    ") LIMIT 1";
 // A product renamed in the catalog keeps its row: same product id, same serial.
 const char *const LookupRenamed =
     "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `serial` = ?2 LIMIT 1";
@@ -90,7 +95,7 @@ int ActivityLog::currentDeviceId()
 
 int ActivityLog::lookupDeviceId(int productId, const QString &name, const QString &serial)
 {
-    query(LookupDevice, {productId, name, serial, serial.left(serial.size() - 1)});
+    query(LookupDevice, {productId, name, serial});
     if (rowCount() == 1) return rowidOf(value("rowid", 0));
     query(LookupRenamed, {productId, serial});
     if (rowCount() == 1) return rowidOf(value("rowid", 0));
