@@ -28,11 +28,17 @@ const char *const StoreFirmware =
 // The stored serial equals the new one, or one of the two is the other with
 // one more character at its end: a serial read one character short. Serials
 // that merely share their beginning (BB3-00003, BB3-00004) are other products.
+// Each part finds its rows through the primary key, the equal serial first.
 const char *const LookupDevice =
-    "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `name` = ?2 AND ( `serial` = ?3 "
-    "OR ( length( `serial` ) = length( ?3 ) + 1 AND substr( `serial`, 1, length( ?3 ) ) = ?3 ) "
-    "OR ( length( ?3 ) = length( `serial` ) + 1 AND substr( ?3, 1, length( `serial` ) ) = `serial` ) "
-    ") LIMIT 1";
+    "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `name` = ?2 AND `serial` = ?3 "
+    "UNION ALL "
+    "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `name` = ?2 AND length( ?3 ) > 0 "
+    "AND `serial` = substr( ?3, 1, length( ?3 ) - 1 ) "
+    "UNION ALL "
+    "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `name` = ?2 AND `serial` > ?3 "
+    "AND `serial` <= ?3 || char( 1114111 ) AND length( `serial` ) = length( ?3 ) + 1 "
+    "AND substr( `serial`, 1, length( ?3 ) ) = ?3 "
+    "LIMIT 1";
 // A product renamed in the catalog keeps its row: same product id, same serial.
 const char *const LookupRenamed =
     "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `serial` = ?2 LIMIT 1";
@@ -45,8 +51,11 @@ const char *const InsertEntry =
     "coalesce( ( SELECT `details` || ' ' FROM `activity` WHERE `timestamp` = ?1 AND "
     "`device_id` = ?2 ), '' ) || ?3 )";
 const char *const ListDevices = "SELECT `name`, `serial`, `rowid` FROM `devices` ";
+// Each entry as its "[time] details" line, put together by SQLite: a log may
+// hold many thousands of entries, and each line is then one text.
 const char *const ListEntries =
-    "SELECT datetime( `timestamp`, 'unixepoch', 'localtime' ) AS `time`, details FROM `activity` ";
+    "SELECT '[' || coalesce( datetime( `timestamp`, 'unixepoch', 'localtime' ), '' ) || '] ' || "
+    "coalesce( details, '' ) AS `line` FROM `activity` ";
 const char *const EntryFilter = "WHERE `device_id` = ?1 ";
 const char *const EntryOrder = "ORDER BY `timestamp` DESC";
 const char *const ClearDevices = "DELETE FROM `devices` %1";
@@ -241,7 +250,5 @@ void ActivityLog::entries(QStringList *out, int deviceId)
         sql += EntryFilter;
         values << deviceId;
     }
-    query(sql + EntryOrder, values);
-    for (int row = 0; row < rowCount(); ++row)
-        out->append(QString("[%1] %2").arg(value("time", row), value("details", row)));
+    appendFirstColumn(sql + EntryOrder, values, out);
 }

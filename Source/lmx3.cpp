@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <memory>
+
 #include "AppSettings.h"
 #include "Device.h"
 #include "DeviceIoManager.h"
@@ -15,6 +17,7 @@
 #include "FirstPaint.h"
 #include "ProgressUpload.h"
 #include "RecordText.h"
+#include "SqliteBatch.h"
 #include "WidgetAbout.h"
 #include "WidgetDrive.h"
 #include "WidgetFirmware.h"
@@ -361,6 +364,9 @@ void LMX3::refreshDeviceList()
     QComboBox *combo = ui.comboDeviceList;
     combo->blockSignals(true);
     combo->clear();
+    // The products and their detection entries reach the log's file in one
+    // transaction, committed before any box can keep the user waiting.
+    auto batch = std::make_unique<SqliteBatch>(log);
     const int count = manager->deviceCount();
     for (int i = 0; i < count; ++i) {
         const Device d = manager->device(i);
@@ -392,6 +398,7 @@ void LMX3::refreshDeviceList()
         switchToTab(manager->device(0).drive.present ? TabDrive : TabProduct);
     }
     combo->blockSignals(false);
+    batch.reset();
     showIncompatibleDevices();
 }
 

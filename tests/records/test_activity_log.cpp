@@ -373,6 +373,14 @@ void TestActivityLog::listings()
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.first(), "[" + laterStamp + "] a new");
 
+    // An entry without text, as another program may have stored it.
+    const QDateTime earlier = At.addSecs(-60);
+    log.query("INSERT INTO activity VALUES (?1, ?2, NULL)", {earlier.toSecsSinceEpoch(), b});
+    lines.clear();
+    log.entries(&lines, b);
+    QCOMPARE(lines, (QStringList{"[" + stamp + "] b",
+                                 "[" + earlier.toLocalTime().toString("yyyy-MM-dd HH:mm:ss") + "] "}));
+
     QList<QPair<QString, int>> devices{{"stale", 99}};
     log.devices(&devices);
     QCOMPARE(devices, (QList<QPair<QString, int>>{{"Bay (S1)", a}, {"Block", b}}));
