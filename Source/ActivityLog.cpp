@@ -51,11 +51,8 @@ const char *const InsertEntry =
     "coalesce( ( SELECT `details` || ' ' FROM `activity` WHERE `timestamp` = ?1 AND "
     "`device_id` = ?2 ), '' ) || ?3 )";
 const char *const ListDevices = "SELECT `name`, `serial`, `rowid` FROM `devices` ";
-// Each entry as its "[time] details" line, put together by SQLite: a log may
-// hold many thousands of entries, and each line is then one text.
 const char *const ListEntries =
-    "SELECT '[' || coalesce( datetime( `timestamp`, 'unixepoch', 'localtime' ), '' ) || '] ' || "
-    "coalesce( details, '' ) AS `line` FROM `activity` ";
+    "SELECT datetime( `timestamp`, 'unixepoch', 'localtime' ) AS `time`, details FROM `activity` ";
 const char *const EntryFilter = "WHERE `device_id` = ?1 ";
 const char *const EntryOrder = "ORDER BY `timestamp` DESC";
 const char *const ClearDevices = "DELETE FROM `devices` %1";
@@ -250,5 +247,17 @@ void ActivityLog::entries(QStringList *out, int deviceId)
         sql += EntryFilter;
         values << deviceId;
     }
-    appendFirstColumn(sql + EntryOrder, values, out);
+    // Each line is put together in one reused buffer and becomes one text: a
+    // log may hold many thousands of entries.
+    QByteArray line;
+    line.reserve(256);
+    eachRow(sql + EntryOrder, values, [&](const char *const *texts, const int *sizes, int columns) {
+        if (columns < 2) return;
+        line.resize(0);
+        line += '[';
+        line.append(texts[0], sizes[0]);
+        line += "] ";
+        line.append(texts[1], sizes[1]);
+        out->append(QString::fromUtf8(line));
+    });
 }

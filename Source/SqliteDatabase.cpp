@@ -1,6 +1,8 @@
 #include "SqliteDatabase.h"
 
 #include <QDir>
+
+#include <vector>
 #include <sqlite3.h>
 
 namespace {
@@ -90,11 +92,19 @@ void SqliteDatabase::query(const QString &sql, const QVariantList &values)
     });
 }
 
-void SqliteDatabase::appendFirstColumn(const QString &sql, const QVariantList &values,
-                                       QStringList *out)
+void SqliteDatabase::eachRow(const QString &sql, const QVariantList &values, const TextRow &row)
 {
-    run(sql, values, nullptr, [out](sqlite3_stmt *stmt, int columns) {
-        if (columns > 0) out->append(columnText(stmt, 0));
+    std::vector<const char *> texts;
+    std::vector<int> sizes;
+    run(sql, values, [&](sqlite3_stmt *, int columns) {
+        texts.resize(size_t(columns));
+        sizes.resize(size_t(columns));
+    }, [&](sqlite3_stmt *stmt, int columns) {
+        for (int c = 0; c < columns; ++c) {
+            texts[size_t(c)] = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+            sizes[size_t(c)] = texts[size_t(c)] ? sqlite3_column_bytes(stmt, c) : 0;
+        }
+        row(texts.data(), sizes.data(), columns);
     });
 }
 

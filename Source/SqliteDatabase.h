@@ -46,10 +46,13 @@ public:
     static const int BusyTimeoutMs = 5000;
 
 protected:
-    // Runs the first statement of sql like query, but appends the text of
-    // each row's first column to out and keeps no result (the last one is
-    // emptied): for results too long to hold twice.
-    void appendFirstColumn(const QString &sql, const QVariantList &values, QStringList *out);
+    // One row's column texts as SQLite holds them, UTF-8 (null for NULL),
+    // valid only during the call.
+    using TextRow = std::function<void(const char *const *texts, const int *sizes, int columns)>;
+    // Runs the first statement of sql like query, but hands each row to
+    // `row` and keeps no result (the last one is emptied): for results too
+    // long to hold twice.
+    void eachRow(const QString &sql, const QVariantList &values, const TextRow &row);
 
 private:
     using RowHandler = std::function<void(sqlite3_stmt *, int columns)>;

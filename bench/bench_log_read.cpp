@@ -27,7 +27,7 @@ int main()
     ActivityLog log;
     int lines = 0;
     const bench::Medians m = bench::Interleaved(
-        bench::Rounds(7),
+        bench::Rounds(21),
         [&] {
             QStringList out;
             log.entries(&out, -1);

@@ -7,6 +7,32 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// What one sync of a small write costs on this disk: the least a durable
+// entry can cost.
+double SyncSeconds(const std::string &folder)
+{
+    const std::string path = folder + "/sync-probe";
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return 0;
+    char block[4096] = {};
+    const int rounds = 200;
+    const double seconds = bench::Time([&] {
+        for (int i = 0; i < rounds; ++i)
+            if (pwrite(fd, block, sizeof block, 0) < 0 || fdatasync(fd) != 0)
+                break;
+    });
+    close(fd);
+    unlink(path.c_str());
+    return seconds / rounds;
+}
+
+} // namespace
 
 int main()
 {
@@ -47,8 +73,11 @@ int main()
     });
 
     const double baseline = bench::Median(tool);
-    std::fprintf(stderr, "%d entries: ActivityLog %s (%.1f us an entry), sqlite3 tool %s\n",
-                 entries, bench::Ms(log).c_str(), log * 1e6 / entries, bench::Ms(baseline).c_str());
+    std::fprintf(stderr,
+                 "%d entries: ActivityLog %s (%.1f us an entry), sqlite3 tool %s (%.1f us a row); "
+                 "one sync of a 4 KiB write on this disk: %.1f us\n",
+                 entries, bench::Ms(log).c_str(), log * 1e6 / entries, bench::Ms(baseline).c_str(),
+                 baseline * 1e6 / entries, SyncSeconds(folder) * 1e6);
     const std::string stored = bench::AskSqliteTool(ActivityLog::databasePath().toStdString(),
                                                     "SELECT count(*) FROM activity");
     if (stored != std::to_string(perProduct * bench::kLogProducts)) {

@@ -75,7 +75,7 @@ int main()
     StartOnce(LMX_BENCH_BARE, environment, probeOut);
 
     std::vector<double> programTimes, bareTimes, programPeaks, barePeaks;
-    for (int round = 0, rounds = bench::Rounds(11); round < rounds; ++round) {
+    for (int round = 0, rounds = bench::Rounds(15); round < rounds; ++round) {
         const Start program = StartOnce(LMX_BENCH_PROGRAM, environment, probeOut);
         const Start bare = StartOnce(LMX_BENCH_BARE, environment, probeOut);
         programTimes.push_back(program.seconds);
