@@ -7,6 +7,7 @@
 #include "CapacityTexts.h"
 #include "DeviceReportTemplates.h"
 #include "FirmwareHash.h"
+#include "PageTexts.h"
 #include "RecordText.h"
 
 const char *const DeviceReport::CompanyName = "Tovra, Inc.";
@@ -24,8 +25,6 @@ const DeviceInfo &orEmpty(const DeviceInfo *device)
     static const DeviceInfo empty;
     return device ? *device : empty;
 }
-
-template <size_t N> QString field(const char (&text)[N]) { return fieldText(text, int(N)); }
 
 QString pick(bool text, const char *html, const char *plain)
 {
@@ -114,8 +113,9 @@ QString healthText(int32_t health)
 QString uniqueIdText(const QString &serial)
 {
     if (serial.isEmpty()) return QStringLiteral("Unknown");
-    static const QStringList placeholders = {"ABCDEF0123456789", "00000000001A", "00000000001B"};
-    if (placeholders.contains(serial)) return QStringLiteral("Value not stored.");
+    // The report hides all three on every device.
+    for (const char *placeholder : {kPlaceholderSerial, kUwbPlaceholderSerialA, kUwbPlaceholderSerialB})
+        if (serial == QLatin1String(placeholder)) return QStringLiteral("Value not stored.");
     return serial;
 }
 
@@ -220,15 +220,15 @@ QString DeviceReport::driveDetails(bool text, const DeviceInfo *device)
     QString volumes;
     const int count = qBound(0, int(disk.volumeCount), 32);
     for (int i = 0; i < count; ++i) {
-        const QString name = field(disk.volumes[i].name);
+        const QString name = fieldText(disk.volumes[i].name);
         if (!volumes.isEmpty() && !name.isEmpty()) volumes += ", ";
         volumes += name;
     }
     const Fields fields = {
-        {"dr_manuf", field(disk.vendor)},
-        {"dr_model", field(disk.model)},
-        {"dr_serial", field(disk.serialNumber)},
-        {"dr_firmware", field(disk.firmware)},
+        {"dr_manuf", fieldText(disk.vendor)},
+        {"dr_model", fieldText(disk.model)},
+        {"dr_serial", fieldText(disk.serialNumber)},
+        {"dr_firmware", fieldText(disk.firmware)},
         {"dr_volumes", volumes},
     };
     using namespace ReportTemplates;
@@ -303,11 +303,11 @@ QString DeviceReport::deviceDetails(bool text, const DeviceInfo *device)
         {"opt_d_usb_wb_hash", d.isUwbDevice ? pick(text, HtmlHashRow, TextHashRow) : QString()},
     };
     const Fields fields = {
-        {"d_name", orUnknown(field(d.dock.name))},
-        {"d_manuf", orUnknown(field(d.dock.vendor))},
-        {"d_uid", uniqueIdText(field(d.dock.serialNumber))},
-        {"d_firmware", orUnknown(field(d.dock.firmwareNumber))},
-        {"d_hash", hashText(field(d.dock.hashText))},
+        {"d_name", orUnknown(fieldText(d.dock.name))},
+        {"d_manuf", orUnknown(fieldText(d.dock.vendor))},
+        {"d_uid", uniqueIdText(fieldText(d.dock.serialNumber))},
+        {"d_firmware", orUnknown(fieldText(d.dock.firmwareNumber))},
+        {"d_hash", hashText(fieldText(d.dock.hashText))},
         {"d_rw_status", rwStatusText(d.dock.mode)},
         {"d_hpa_dco", hpaDcoBehaviorText(d.dock.hpaDcoMode)},
     };

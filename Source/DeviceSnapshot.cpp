@@ -13,10 +13,29 @@ DeviceSnapshot::DeviceSnapshot(int productId, const QString &name, const QString
 
 DeviceSnapshot DeviceSnapshot::fromDevice(const Device &d)
 {
-    return DeviceSnapshot(d.dock.productId, fieldText(d.dock.name, sizeof d.dock.name),
-                          fieldText(d.dock.serialNumber, sizeof d.dock.serialNumber), d.dock.mode,
-                          d.drive.present, fieldText(d.drive.disk.model, sizeof d.drive.disk.model),
-                          fieldText(d.drive.disk.serialNumber, sizeof d.drive.disk.serialNumber));
+    return DeviceSnapshot(d.dock.productId, fieldText(d.dock.name), fieldText(d.dock.serialNumber),
+                          d.dock.mode, d.drive.present, fieldText(d.drive.disk.model),
+                          fieldText(d.drive.disk.serialNumber));
+}
+
+QList<int> DeviceSnapshot::newOrChanged(const QList<DeviceSnapshot> &previous,
+                                         const QList<DeviceSnapshot> &current)
+{
+    QList<int> changed;
+    for (int i = 0; i < current.size(); ++i) {
+        const DeviceSnapshot &c = current.at(i);
+        const DeviceSnapshot *kept = nullptr;
+        for (const DeviceSnapshot &p : previous) {
+            if (p == c) {
+                kept = &p;
+                break;
+            }
+        }
+        if (!kept || kept->drivePresent != c.drivePresent || kept->driveModel != c.driveModel
+            || kept->driveSerial != c.driveSerial)
+            changed.append(i);
+    }
+    return changed;
 }
 
 bool DeviceSnapshot::operator==(const DeviceSnapshot &b) const

@@ -1,6 +1,7 @@
 #ifndef DEVICESNAPSHOT_H
 #define DEVICESNAPSHOT_H
 
+#include <QList>
 #include <QString>
 
 struct Device;
@@ -17,6 +18,13 @@ struct DeviceSnapshot {
     // scan to the next, so a kept serial that contains the new one, or the
     // new one less its last character, matches too.
     bool operator==(const DeviceSnapshot &b) const;
+
+    // The indexes into `current` of the devices that are new since
+    // `previous` (no kept snapshot is the same device) or whose drive changed
+    // (present flag, model or serial of the first kept match differ). The
+    // read/write mode takes no part: flipping the switch is no new detection.
+    static QList<int> newOrChanged(const QList<DeviceSnapshot> &previous,
+                                   const QList<DeviceSnapshot> &current);
 
     int productId;
     QString name;

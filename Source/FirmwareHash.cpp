@@ -29,10 +29,8 @@ bool isKnownFirmwareHash(const QString &hash)
 void storeFirmwareHash(DeviceInfo *info, const QString &hash)
 {
     if (!info) return;
-    char *field = info->dock.hashText;
-    const int width = int(sizeof info->dock.hashText);
-    setFieldText(field, width, hash);
+    setFieldText(info->dock.hashText, hash);
     // Judged on what was stored: a longer text may begin with the zeros.
-    const QString stored = fieldText(field, width);
-    if (stored.count(QLatin1Char('0')) == stored.size()) setFieldText(field, width, QString());
+    const QString stored = fieldText(info->dock.hashText);
+    if (stored.count(QLatin1Char('0')) == stored.size()) setFieldText(info->dock.hashText, QString());
 }

@@ -36,10 +36,8 @@ namespace FirstPaint {
 bool waitFor(QWidget *window, int limitMs)
 {
     QWindow *surface = window ? window->windowHandle() : nullptr;
-    if (!surface || !window->isVisible())
-        return false;
-    if (surface->isExposed())
-        return true;
+    if (!surface || !window->isVisible()) return false;
+    if (surface->isExposed()) return true;
     QEventLoop loop;
     ExposeWatch watch(surface, &loop);
     QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);

@@ -12,12 +12,13 @@ namespace {
 constexpr int kMakerUsbVendorId = 0x2B4D;
 constexpr int kBridgeUsbVendorId = 0x0928;
 
-void cleanField(char *field, int width, const QString &pattern, bool trimFirst)
+template <size_t N>
+void cleanField(char (&field)[N], const QString &pattern, bool trimFirst)
 {
-    QString text = fieldText(field, width);
+    QString text = fieldText(field);
     if (trimFirst) text = text.trimmed();
     text.remove(QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp));
-    setFieldText(field, width, text);
+    setFieldText(field, text);
 }
 
 } // namespace
@@ -26,9 +27,9 @@ void sanitizeDevice(Device *device)
 {
     if (!device) return;
     DockInfo &dock = device->dock;
-    cleanField(dock.name, sizeof dock.name, QStringLiteral("[^0-9A-Za-z(),_/\\-\\s]"), false);
-    cleanField(dock.serialNumber, sizeof dock.serialNumber, QStringLiteral("[^0-9A-Za-z\\-]"), false);
-    cleanField(dock.vendor, sizeof dock.vendor, QStringLiteral("[^A-Za-z\\s\\-]"), true);
+    cleanField(dock.name, QStringLiteral("[^0-9A-Za-z(),_/\\-\\s]"), false);
+    cleanField(dock.serialNumber, QStringLiteral("[^0-9A-Za-z\\-]"), false);
+    cleanField(dock.vendor, QStringLiteral("[^A-Za-z\\s\\-]"), true);
 }
 
 bool identifyDevice(CatalogRecord *record, int *reason, const QString &name,
@@ -36,7 +37,7 @@ bool identifyDevice(CatalogRecord *record, int *reason, const QString &name,
 {
     if (name.isEmpty() || vendor.isEmpty()) return false;
 
-    int ignoredReason = 0;
+    int ignoredReason = IncompatibleDevice::kAccepted;
     if (!reason) reason = &ignoredReason;
     CatalogRecord scratch{};
     if (!record) record = &scratch;
@@ -54,25 +55,25 @@ bool identifyDevice(CatalogRecord *record, int *reason, const QString &name,
         const bool brand = vendor.compare(QLatin1String("Tovra"), Qt::CaseInsensitive) == 0 ||
                            vendor.compare(QLatin1String("Halvane"), Qt::CaseInsensitive) == 0;
         if (!brand) {
-            *reason = 1;
+            *reason = IncompatibleDevice::kNotMakersDevice;
             return false;
         }
     } else if (usbVendorId != kMakerUsbVendorId) {
-        *reason = 1;
+        *reason = IncompatibleDevice::kNotMakersDevice;
         return false;
     }
 
     const int found = productId != 0 ? LibFindCatalogByProductId(productId, record)
                                      : LibFindCatalogByName(lookupName, record, -1);
     if (found != 1) {
-        *reason = 2;
+        *reason = IncompatibleDevice::kNotInCatalog;
         return false;
     }
     if (!record->appLmx) {
-        *reason = 3;
+        *reason = IncompatibleDevice::kNotHandledHere;
         return false;
     }
-    *reason = 0;
+    *reason = IncompatibleDevice::kAccepted;
     return true;
 }
 

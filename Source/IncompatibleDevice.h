@@ -8,10 +8,14 @@ struct IncompatibleDevice {
     QString name;    // cleaned product name
     QString serial;  // cleaned serial number
     int productId = 0; // converted product id
-    // 1 not the maker's device, 2 not in the catalog, 3 not handled by this
-    // program; kNoReason when the device gave no name or vendor to judge by.
-    int reason = 0;
+    int reason = 0;    // one of the reasons below
 
+    // Why the identification rules did or did not accept a device.
+    static constexpr int kAccepted = 0;
+    static constexpr int kNotMakersDevice = 1;
+    static constexpr int kNotInCatalog = 2;
+    static constexpr int kNotHandledHere = 3; // in the catalog, for another program
+    // The device gave no name or vendor to judge by.
     static constexpr int kNoReason = -1;
 };
 

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 // The device records keep texts in fixed-width byte fields. These read and
 // write them without ever stepping past the field, whatever a device put in.
 
@@ -12,5 +14,18 @@ QString fieldText(const char *field, int width);
 // Writes text into the field as UTF-8, NUL-terminated and zero-filled, cut to
 // the whole characters that fit in width - 1 bytes.
 void setFieldText(char *field, int width, const QString &text);
+
+// The same for a record's field, whose width is its size.
+template <size_t N>
+QString fieldText(const char (&field)[N])
+{
+    return fieldText(field, int(N));
+}
+
+template <size_t N>
+void setFieldText(char (&field)[N], const QString &text)
+{
+    setFieldText(field, int(N), text);
+}
 
 #endif

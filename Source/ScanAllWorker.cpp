@@ -44,8 +44,8 @@ void ScanAllWorker::enumerate()
         if (!device.dock.present) continue;
 
         sanitizeDevice(&device);
-        const QString name = fieldText(device.dock.name, sizeof device.dock.name);
-        const QString vendor = fieldText(device.dock.vendor, sizeof device.dock.vendor);
+        const QString name = fieldText(device.dock.name);
+        const QString vendor = fieldText(device.dock.vendor);
 
         CatalogRecord record{};
         // A device without a name or vendor text gets no reason from the
@@ -57,7 +57,7 @@ void ScanAllWorker::enumerate()
         } else {
             IncompatibleDevice rejected;
             rejected.name = name;
-            rejected.serial = fieldText(device.dock.serialNumber, sizeof device.dock.serialNumber);
+            rejected.serial = fieldText(device.dock.serialNumber);
             rejected.productId = device.dock.productId;
             rejected.reason = reason;
             m_incompatible->push_back(rejected);
@@ -78,7 +78,7 @@ void ScanAllWorker::runDetectionChecks()
         if (!device.drive.present || device.drive.disk.volumeCount == 0) continue;
         if (wb) {
             const VolumeElt &volume = device.drive.disk.volumes[0];
-            device.writeBlockResult = test.testVolume(fieldText(volume.name, sizeof volume.name), false);
+            device.writeBlockResult = test.testVolume(fieldText(volume.name), false);
         }
         if (hash && device.isUwbDevice) {
             QString text;

@@ -134,7 +134,7 @@ QString SqliteDatabase::columnText(sqlite3_stmt *stmt, int column)
 
 sqlite3_stmt *SqliteDatabase::statement(const QString &sql)
 {
-    if (sqlite3_stmt *kept = statements.value(sql)) return kept;
+    if (sqlite3_stmt *kept = m_statements.value(sql)) return kept;
     sqlite3_stmt *stmt = nullptr;
     // Only the first statement of the text is compiled.
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
@@ -143,15 +143,15 @@ sqlite3_stmt *SqliteDatabase::statement(const QString &sql)
         return nullptr;
     }
     if (!stmt) return nullptr; // a text without a statement
-    if (statements.size() >= MaxStatements) forgetStatements();
-    statements.insert(sql, stmt);
+    if (m_statements.size() >= MaxStatements) forgetStatements();
+    m_statements.insert(sql, stmt);
     return stmt;
 }
 
 void SqliteDatabase::forgetStatements()
 {
-    for (sqlite3_stmt *stmt : qAsConst(statements)) sqlite3_finalize(stmt);
-    statements.clear();
+    for (sqlite3_stmt *stmt : qAsConst(m_statements)) sqlite3_finalize(stmt);
+    m_statements.clear();
 }
 
 bool SqliteDatabase::execute(const char *sql)
@@ -163,12 +163,12 @@ void SqliteDatabase::beginBatch()
 {
     // The write lock is taken at once: a batch that only later turned from
     // reading to writing could be refused, and its entries lost.
-    if (batchDepth++ == 0) execute("BEGIN IMMEDIATE");
+    if (m_batchDepth++ == 0) execute("BEGIN IMMEDIATE");
 }
 
 void SqliteDatabase::endBatch()
 {
-    if (batchDepth == 0 || --batchDepth > 0 || !isOpen) return;
+    if (m_batchDepth == 0 || --m_batchDepth > 0 || !isOpen) return;
     // A failed statement may have ended the transaction already; a failed
     // commit must not leave it open for every later statement to join.
     if (!sqlite3_get_autocommit(db) && !execute("COMMIT")) execute("ROLLBACK");

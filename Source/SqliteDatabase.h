@@ -72,8 +72,8 @@ private:
     bool isOpen;
     QList<QStringList> rows;
     QStringList columnNames;
-    QHash<QString, sqlite3_stmt *> statements;
-    int batchDepth = 0;
+    QHash<QString, sqlite3_stmt *> m_statements;
+    int m_batchDepth = 0;
 };
 
 #endif

@@ -15,6 +15,7 @@
 #include "DeviceIoManager.h"
 #include "DeviceReport.h"
 #include "FirstPaint.h"
+#include "MainWindowRules.h"
 #include "ProgressUpload.h"
 #include "RecordText.h"
 #include "SqliteBatch.h"
@@ -28,45 +29,11 @@
 
 namespace {
 
-template <size_t N>
-QString text(const char (&field)[N])
-{
-    return fieldText(field, int(N));
-}
-
 // The tree's entries, in TabIndex order.
 const char *const kTabNames[8] = {"Drive",          "Product",  "HPA/DCO Behavior", "Firmware",
                                   "Administration", "Settings", "Log",              "About"};
 
 } // namespace
-
-QString timeSinceText(const QDateTime &when, const QDateTime &now)
-{
-    const int s = int(when.secsTo(now));
-    int count;
-    QString pattern;
-    if (s < 60) {
-        count = s;
-        pattern = QStringLiteral("%1 second%2");
-    } else if (s < 3600) {
-        count = s / 60;
-        pattern = QStringLiteral("%1 minute%2");
-    } else {
-        count = s / 3600;
-        pattern = QStringLiteral("%1 hour%2");
-    }
-    return pattern.arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
-}
-
-bool LMX3::appCheckDue(int frequency, qulonglong lastCheckMs, const QDateTime &now)
-{
-    if (frequency == 0)
-        return false;
-    const QDateTime last = QDateTime::fromMSecsSinceEpoch(qint64(lastCheckMs));
-    const qint64 days = qAbs(last.daysTo(now));
-    return (frequency == 1 && days >= 1) || (frequency == 2 && days >= 7)
-           || (frequency == 3 && days >= 30);
-}
 
 LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
 {
@@ -217,8 +184,8 @@ void LMX3::refreshTab(TabIndex tab)
     const int index = selectedDeviceIndex();
     currentDevice = index == -1 ? nullptr : manager->devicePointer(index);
     if (currentDevice)
-        log.setDevice(currentDevice->dock.productId, text(currentDevice->dock.name),
-                      text(currentDevice->dock.serialNumber));
+        log.setDevice(currentDevice->dock.productId, fieldText(currentDevice->dock.name),
+                      fieldText(currentDevice->dock.serialNumber));
     updateTimestamp();
 
     switch (tab) {
@@ -370,22 +337,9 @@ void LMX3::refreshDeviceList()
     const int count = manager->deviceCount();
     for (int i = 0; i < count; ++i) {
         const Device d = manager->device(i);
-        log.addDevice(d.dock.productId, text(d.dock.name), text(d.dock.serialNumber),
-                      text(d.dock.firmwareNumber));
-        QString entry;
-        if (d.dock.present)
-            entry = text(d.dock.name);
-        if (d.drive.present) {
-            QStringList volumes;
-            const int volumeCount =
-                qBound(0, int(d.drive.disk.volumeCount), int(std::size(d.drive.disk.volumes)));
-            for (int v = 0; v < volumeCount; ++v)
-                volumes << text(d.drive.disk.volumes[v].name);
-            if (!entry.isEmpty())
-                entry += QStringLiteral(" | ");
-            entry += volumes.join(QStringLiteral(", "));
-        }
-        combo->addItem(entry, i);
+        log.addDevice(d.dock.productId, fieldText(d.dock.name), fieldText(d.dock.serialNumber),
+                      fieldText(d.dock.firmwareNumber));
+        combo->addItem(deviceEntryText(d), i);
     }
 
     takeDeviceSnapshot();
@@ -413,27 +367,12 @@ void LMX3::takeDeviceSnapshot()
 
 void LMX3::logDeviceChanges()
 {
-    if (currentSnapshots->isEmpty())
+    // Without a previous list nothing counts as new; the window makes one
+    // while it is built, so the first scan logs every device.
+    if (currentSnapshots->isEmpty() || !previousSnapshots)
         return;
 
-    QList<int> changed;
-    if (previousSnapshots) {
-        for (int i = 0; i < currentSnapshots->size(); ++i) {
-            const DeviceSnapshot &c = currentSnapshots->at(i);
-            const DeviceSnapshot *kept = nullptr;
-            for (const DeviceSnapshot &p : *previousSnapshots) {
-                if (p == c) {
-                    kept = &p;
-                    break;
-                }
-            }
-            // The read/write switch takes no part: flipping it is no new detection.
-            if (!kept || kept->drivePresent != c.drivePresent || kept->driveModel != c.driveModel
-                || kept->driveSerial != c.driveSerial)
-                changed.append(i);
-        }
-    }
-
+    const QList<int> changed = DeviceSnapshot::newOrChanged(*previousSnapshots, *currentSnapshots);
     const QDateTime scanTime = manager->lastScanTime();
     for (int i : changed) {
         const DeviceSnapshot &s = currentSnapshots->at(i);
@@ -451,28 +390,8 @@ void LMX3::showIncompatibleDevices()
         return;
 
     QString lines;
-    for (int i = 0; i < count; ++i) {
-        const IncompatibleDevice d = manager->incompatibleDevice(i);
-        QString reason;
-        switch (d.reason) {
-        case 1:
-            reason = QStringLiteral("Non-Tovra device");
-            break;
-        case 2:
-            reason = QStringLiteral("Unrecognized Tovra product");
-            break;
-        case 3:
-            reason = QStringLiteral("Product not supported by LMX. Try using Tovra Tunewright");
-            break;
-        default:
-            reason = QStringLiteral("Reason unknown");
-            break;
-        }
-        const QString serial =
-            d.serial.isEmpty() ? QString() : QStringLiteral("(") + d.serial + QStringLiteral(")");
-        lines += QStringLiteral("%1 %2\nProduct ID: %3\nReason: %4.\n\n")
-                     .arg(d.name, serial, QString::number(d.productId), reason);
-    }
+    for (int i = 0; i < count; ++i)
+        lines += incompatibleDeviceText(manager->incompatibleDevice(i));
 
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Incompatible Devices"),
                     QStringLiteral("Some devices detected are not compatible with Lumaris."));

@@ -1,7 +1,6 @@
 #ifndef LMX3_H
 #define LMX3_H
 
-#include <QDateTime>
 #include <QList>
 #include <QMainWindow>
 
@@ -34,10 +33,6 @@ enum TabIndex {
     TabAbout = 7,
 };
 
-// The elapsed time from `when` to `now` in words: "5 seconds", "1 minute",
-// "2 hours". Negative for a moment in the future.
-QString timeSinceText(const QDateTime &when, const QDateTime &now = QDateTime::currentDateTime());
-
 // The application's main window: navigation tree, page stack, device combo,
 // rescan and report saving. It owns the activity log and, for its whole
 // life, the scan manager and the thread the scans run on.
@@ -46,11 +41,6 @@ class LMX3 : public QMainWindow {
 public:
     explicit LMX3(QWidget *parent = nullptr);
     ~LMX3() override;
-
-    // Whether the application-update check is due at start-up: frequency
-    // 0 never, 1 daily, 2 weekly, 3 monthly, counted in calendar days from
-    // the last check (ms since the epoch, 0 never) to now, either way.
-    static bool appCheckDue(int frequency, qulonglong lastCheckMs, const QDateTime &now);
 
 public slots:
     void rescan();

@@ -39,9 +39,10 @@ LogProduct LogProductAt(int product)
 std::string LogEntryText(int product, int k)
 {
     char text[160];
-    std::snprintf(text, sizeof text,
-                  "Detected Forensic Berth (FB4-%07d) connected to drive Keswick KS1000 (KS1-%06d).",
-                  1000 + product, k);
+    std::snprintf(
+        text, sizeof text,
+        "Detected Forensic Berth (FB4-%07d) connected to drive Keswick KS1000 (KS1-%06d).",
+        1000 + product, k);
     return text;
 }
 

@@ -24,8 +24,7 @@ double Time(const std::function<void()> &run)
 
 double Median(std::vector<double> values)
 {
-    if (values.empty())
-        return 0;
+    if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
@@ -61,8 +60,7 @@ std::string MiB(double kibibytes)
 std::string Ratio(double figure, double baseline)
 {
     char text[32];
-    if (baseline <= 0)
-        return "-";
+    if (baseline <= 0) return "-";
     std::snprintf(text, sizeof text, "%.2fx", figure / baseline);
     return text;
 }

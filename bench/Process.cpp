@@ -14,24 +14,20 @@ ProcessResult Run(const std::vector<std::string> &command, const ProcessOptions 
 {
     ProcessResult result;
     int pipeFds[2] = {-1, -1};
-    if (options.captureOutput && pipe(pipeFds) != 0)
-        return result;
+    if (options.captureOutput && pipe(pipeFds) != 0) return result;
     std::fflush(nullptr);
     const pid_t child = fork();
-    if (child < 0)
-        return result;
+    if (child < 0) return result;
     if (child == 0) {
         const int in = open(options.input.c_str(), O_RDONLY);
-        if (in >= 0)
-            dup2(in, 0);
+        if (in >= 0) dup2(in, 0);
         if (options.captureOutput) {
             dup2(pipeFds[1], 1);
             close(pipeFds[0]);
             close(pipeFds[1]);
         } else {
             const int null = open("/dev/null", O_WRONLY);
-            if (null >= 0)
-                dup2(null, 1);
+            if (null >= 0) dup2(null, 1);
         }
         for (const std::string &setting : options.environment)
             putenv(const_cast<char *>(setting.c_str()));
@@ -55,8 +51,7 @@ ProcessResult Run(const std::vector<std::string> &command, const ProcessOptions 
     rusage usage{};
     if (wait4(child, &status, 0, &usage) == child) {
         result.peakKiB = usage.ru_maxrss;
-        if (WIFEXITED(status))
-            result.exitCode = WEXITSTATUS(status);
+        if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     }
     return result;
 }
@@ -68,8 +63,7 @@ std::string FindProgram(const std::string &name)
     std::string folder;
     while (std::getline(folders, folder, ':')) {
         const std::string candidate = folder + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return {};
 }

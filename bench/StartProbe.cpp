@@ -26,8 +26,7 @@ QMainWindow *mainWindowOf(QObject *object)
         return window->isWindow() ? window : nullptr;
     if (auto *surface = qobject_cast<QWindow *>(object))
         for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->windowHandle() == surface)
-                return qobject_cast<QMainWindow *>(top);
+            if (top->windowHandle() == surface) return qobject_cast<QMainWindow *>(top);
     return nullptr;
 }
 
@@ -36,18 +35,14 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (type == QEvent::Paint && watched == mainWindowOf(watched))
-            painted = true;
-        if (delivering || (type != QEvent::Expose && type != QEvent::UpdateRequest))
-            return false;
+        if (type == QEvent::Paint && watched == mainWindowOf(watched)) painted = true;
+        if (delivering || (type != QEvent::Expose && type != QEvent::UpdateRequest)) return false;
         QMainWindow *window = mainWindowOf(watched);
-        if (!window)
-            return false;
+        if (!window) return false;
         delivering = true;
         watched->event(event);
         delivering = false;
-        if (painted)
-            report(window);
+        if (painted) report(window);
         return true;
     }
 

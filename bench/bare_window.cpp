@@ -24,8 +24,7 @@ int main(int argc, char *argv[])
                       resourceText(QStringLiteral(":/LMX3/style_mac.css")));
     QSize size(900, 630);
     const QStringList wanted = qEnvironmentVariable("LMX_BENCH_SIZE").split('x');
-    if (wanted.size() == 2)
-        size = QSize(wanted[0].toInt(), wanted[1].toInt());
+    if (wanted.size() == 2) size = QSize(wanted[0].toInt(), wanted[1].toInt());
     QMainWindow window;
     window.resize(size);
     window.show();

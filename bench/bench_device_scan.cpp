@@ -57,7 +57,8 @@ void ReadThroughSeam(int expected)
                                            &interconnect);
                 host::SearchNumber(driver, "idVendor", host::Search::SelfAndParents, &vendor);
                 host::SearchNumber(driver, "idProduct", host::Search::SelfAndParents, &product);
-                const bool writeBlocker = vendor == 0x2B4D && (product == 0x0100 || product == 0x0056);
+                const bool writeBlocker =
+                    vendor == 0x2B4D && (product == 0x0100 || product == 0x0056);
                 host::Connection connection = 0;
                 host::OpenUserClient(driver, 0, &connection);
                 uint32_t none = 0;

@@ -34,8 +34,7 @@ int main()
             lines = out.size();
         },
         [&] {
-            if (bench::Run({tool, database, query}).exitCode != 0)
-                std::exit(2);
+            if (bench::Run({tool, database, query}).exitCode != 0) std::exit(2);
         });
     if (lines != entries / bench::kLogProducts * bench::kLogProducts) {
         std::fprintf(stderr, "ActivityLog listed %d entries\n", lines);

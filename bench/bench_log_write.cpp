@@ -18,14 +18,12 @@ double SyncSeconds(const std::string &folder)
 {
     const std::string path = folder + "/sync-probe";
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0)
-        return 0;
+    if (fd < 0) return 0;
     char block[4096] = {};
     const int rounds = 200;
     const double seconds = bench::Time([&] {
         for (int i = 0; i < rounds; ++i)
-            if (pwrite(fd, block, sizeof block, 0) < 0 || fdatasync(fd) != 0)
-                break;
+            if (pwrite(fd, block, sizeof block, 0) < 0 || fdatasync(fd) != 0) break;
     });
     close(fd);
     unlink(path.c_str());
@@ -41,15 +39,13 @@ int main()
     const int entries = bench::LogEntries();
     const int perProduct = entries / bench::kLogProducts;
     const std::string script = folder + "/rows.sql";
-    if (!bench::WriteLogScript(script, entries))
-        return 2;
+    if (!bench::WriteLogScript(script, entries)) return 2;
 
     std::vector<double> tool;
     for (int round = 0; round < 3; ++round) {
         const std::string database = folder + "/tool-" + std::to_string(round) + ".sqlite";
         tool.push_back(bench::Time([&] {
-            if (!bench::RunSqliteTool(database, script))
-                std::exit(2);
+            if (!bench::RunSqliteTool(database, script)) std::exit(2);
         }));
     }
 

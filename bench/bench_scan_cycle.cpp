@@ -61,8 +61,7 @@ void removeLog()
 double FirstScan(bool logUsable)
 {
     removeLog();
-    if (!logUsable)
-        QDir().mkpath(ActivityLog::databasePath()); // a folder: SQLite cannot open it
+    if (!logUsable) QDir().mkpath(ActivityLog::databasePath()); // a folder: SQLite cannot open it
     double seconds = -1;
     {
         LMX3 window;
@@ -82,8 +81,8 @@ double FirstScan(bool logUsable)
         QStringList entries;
         log.entries(&entries, -1);
         if (entries.size() != kDevices) {
-            std::fprintf(stderr, "the log holds %d detection entries of %d\n",
-                         int(entries.size()), kDevices);
+            std::fprintf(stderr, "the log holds %d detection entries of %d\n", int(entries.size()),
+                         kDevices);
             std::exit(1);
         }
     }
@@ -98,7 +97,8 @@ void Exec(sqlite3 *db, const char *sql)
     }
 }
 
-void Insert(sqlite3 *db, const char *sql, const std::vector<std::string> &texts, int64_t a, int64_t b)
+void Insert(sqlite3 *db, const char *sql, const std::vector<std::string> &texts, int64_t a,
+            int64_t b)
 {
     sqlite3_stmt *statement = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
@@ -106,8 +106,7 @@ void Insert(sqlite3 *db, const char *sql, const std::vector<std::string> &texts,
     sqlite3_bind_int64(statement, 2, b);
     for (size_t i = 0; i < texts.size(); ++i)
         sqlite3_bind_text(statement, int(i) + 3, texts[i].c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(statement) != SQLITE_DONE)
-        std::exit(1);
+    if (sqlite3_step(statement) != SQLITE_DONE) std::exit(1);
     sqlite3_finalize(statement);
 }
 
@@ -132,7 +131,8 @@ double OneTransaction(const std::string &folder, int round)
             std::snprintf(serial, sizeof serial, "FB4-%07d", i);
             std::snprintf(details, sizeof details,
                           "Detected Forensic Berth (FB4-%07d) connected to drive Keswick KS1000 "
-                          "(KS1-%06d).", i, i);
+                          "(KS1-%06d).",
+                          i, i);
             Insert(db, "INSERT INTO devices VALUES(?1, ?3, ?4, ?5)",
                    {"Forensic Berth", serial, "4.0.1"}, 54, 0);
             Insert(db, "INSERT INTO activity VALUES(?1, ?2, ?3)", {details}, 1700000000, i + 1);
@@ -157,8 +157,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     AppSettings::setWarnings(false, false, false, false);
     AppSettings::setDetect(false, false);
-    if (!bench::LoadRig(kDevices, folder))
-        return 2;
+    if (!bench::LoadRig(kDevices, folder)) return 2;
 
     std::vector<double> withLog, withoutLog, baseline;
     FirstScan(true);
@@ -175,9 +174,11 @@ int main(int argc, char *argv[])
     const double total = bench::Median(withLog);
     const double logging = total - bench::Median(withoutLog);
     const double oneTransaction = bench::Median(baseline);
-    std::fprintf(stderr, "rescanDone of %d devices: %s with the log, %s without; the same rows "
-                         "in one transaction %s\n", kDevices, bench::Ms(total).c_str(),
-                 bench::Ms(bench::Median(withoutLog)).c_str(), bench::Ms(oneTransaction).c_str());
+    std::fprintf(stderr,
+                 "rescanDone of %d devices: %s with the log, %s without; the same rows "
+                 "in one transaction %s\n",
+                 kDevices, bench::Ms(total).c_str(), bench::Ms(bench::Median(withoutLog)).c_str(),
+                 bench::Ms(oneTransaction).c_str());
     bench::Row("scan cycle of 64 devices: logging in rescanDone vs same rows in one transaction",
                bench::Ms(logging) + " of " + bench::Ms(total), bench::Ms(oneTransaction),
                bench::Ratio(logging, oneTransaction), "<= 2x");

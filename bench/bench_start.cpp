@@ -61,11 +61,14 @@ int main()
     // at once and nothing but the program itself is measured.
     unsetenv("LMX_RIG");
     unsetenv("LMX_RIG_STATE");
-    std::vector<std::string> environment = {
-        "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
-        "XDG_DATA_HOME=" + home + "/.local/share", "XDG_CACHE_HOME=" + home + "/.cache",
-        "XDG_RUNTIME_DIR=" + folder,
-        "QT_QPA_PLATFORM=xcb", "LD_PRELOAD=" LMX_BENCH_PROBE, "LMX_PROBE_OUT=" + probeOut};
+    std::vector<std::string> environment = {"HOME=" + home,
+                                            "XDG_CONFIG_HOME=" + home + "/.config",
+                                            "XDG_DATA_HOME=" + home + "/.local/share",
+                                            "XDG_CACHE_HOME=" + home + "/.cache",
+                                            "XDG_RUNTIME_DIR=" + folder,
+                                            "QT_QPA_PLATFORM=xcb",
+                                            "LD_PRELOAD=" LMX_BENCH_PROBE,
+                                            "LMX_PROBE_OUT=" + probeOut};
 
     // The first run of each fills the font and file caches and gives the
     // size the program's window opens with.

@@ -1,6 +1,6 @@
 // The catalog parser on any document, then every lookup on what it kept.
 #include "Catalog.h"
-#include "tovralib.h"
+#include "CatalogRecordCopy.h"
 
 #include <string>
 

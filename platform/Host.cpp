@@ -1,9 +1,8 @@
-// The parts of the seam that do not depend on the backend: helper programs,
-// paths and the one replaceable sleeper.
+// The parts of the seam that do not depend on the backend: the file-manager
+// reveal command and the one replaceable sleeper.
 #include "Host.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -14,22 +13,7 @@ namespace {
 std::mutex sleeperMutex;
 std::function<void(uint32_t)> sleeper;
 
-std::string Environment(const char *name)
-{
-    const char *value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
 } // namespace
-
-std::string DiskToolPath()
-{
-    // Tests point this at a missing or misbehaving program.
-    std::string overridden = Environment("LMX_DISKUTIL");
-    if (!overridden.empty())
-        return overridden;
-    return std::string(LMX_TOOLS_BUILD_DIR) + "/diskutil";
-}
 
 Command RevealFileCommand(const std::string &path)
 {

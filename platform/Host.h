@@ -55,6 +55,27 @@ bool SearchDictionaryText(Entry object, const char *dictionaryKey, const char *k
 
 // ---- The driver's user client ---------------------------------------------
 
+// The requests a connection answers, by selector. Docks and USB write-blockers
+// answer two sets on the same kind of connection; both open and close with 0
+// and 1.
+namespace DockSelector {
+constexpr uint32_t kBegin = 0;       // scalar, no arguments: right after opening
+constexpr uint32_t kEnd = 1;         // scalar, no arguments: right before closing
+constexpr uint32_t kIdentify = 2;    // structure: the drive's IDENTIFY data
+constexpr uint32_t kDockRecord = 3;  // structure: the dock record
+constexpr uint32_t kSmart = 4;       // structure: the drive's SMART data
+} // namespace DockSelector
+
+namespace UwbSelector {
+constexpr uint32_t kOpen = 0;         // scalar, no arguments: right after opening
+constexpr uint32_t kClose = 1;        // scalar, no arguments: right before closing
+// Scalar, with the caller's buffer address and size in and one output back;
+// the device fills the buffer with the record.
+constexpr uint32_t kDeviceRecord = 5;
+constexpr uint32_t kDriveRecord = 6;
+constexpr uint32_t kHashRecord = 7;
+} // namespace UwbSelector
+
 Result OpenUserClient(Entry driver, uint32_t type, Connection *connection);
 Result CloseUserClient(Connection connection);
 

@@ -1,8 +1,5 @@
 #include "Catalog.h"
 
-#include "TextCopy.h"
-#include "tovralib.h"
-
 #include <tinyxml2.h>
 
 #include <climits>
@@ -246,16 +243,4 @@ CatalogEntry FindCatalogEntryByHvCode(const char *code)
     if (!code || !gCatalog) return CatalogEntry();
     const TovraDevice *device = FirstOf(&gCatalog->byCode, std::string(code));
     return device ? ToEntry(*device) : CatalogEntry();
-}
-
-int32_t CopyCatalogRecord(const CatalogEntry &entry, CatalogRecord *record)
-{
-    if (!entry.found() || !record) return 0;
-    record->productId = entry.productId;
-    CopyText(record->hvCode, entry.hvCode);
-    CopyText(record->display, entry.display);
-    CopyText(record->displayEsata, entry.displayEsata);
-    record->appTunewright = entry.appTunewright;
-    record->appLmx = entry.appLmx;
-    return 1;
 }

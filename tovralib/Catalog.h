@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-struct CatalogRecord;
-
 // One product of the catalog.
 struct TovraDevice {
     int32_t productId = -1;
@@ -53,10 +51,6 @@ CatalogEntry FindCatalogEntryByProductId(int32_t productId);
 // first entry with that id.
 CatalogEntry FindCatalogEntry(const char *name, int32_t productId);
 CatalogEntry FindCatalogEntryByHvCode(const char *code);
-
-// The flat copy: fills the record and gives 1 when the entry was found,
-// else gives 0 and leaves the record alone.
-int32_t CopyCatalogRecord(const CatalogEntry &entry, CatalogRecord *record);
 
 // The built-in document, exactly as it stands in the source tree.
 extern const unsigned char kBuiltinCatalog[];

@@ -79,20 +79,6 @@ std::string WideToNarrowTrimmed(const std::wstring &text)
     return narrow;
 }
 
-// Opens the dock's user client on its driver object and runs `use` between
-// the begin and end requests; nothing happens when it cannot be opened.
-void WithDockConnection(host::Entry driver, const std::function<void(host::Connection)> &use)
-{
-    host::Connection connection = 0;
-    if (host::OpenUserClient(driver, 0, &connection) != host::kSuccess || !connection) return;
-    uint32_t none = 0;
-    host::CallScalarMethod(connection, DockSelector::kBegin, nullptr, 0, nullptr, &none);
-    use(connection);
-    none = 0;
-    host::CallScalarMethod(connection, DockSelector::kEnd, nullptr, 0, nullptr, &none);
-    host::CloseUserClient(connection);
-}
-
 void CopyFirmwareNumber(char *destination, size_t size, uint32_t value)
 {
     char text[16];
@@ -100,6 +86,37 @@ void CopyFirmwareNumber(char *destination, size_t size, uint32_t value)
     CopyText(destination, size, text, sizeof text);
 }
 } // namespace
+
+bool GetDeviceInfo(host::Connection connection, DeviceInfo &info, bool wantSmart)
+{
+    uint8_t record[kDockRecordSize];
+    if (!DriverReadDockRecord(connection, record)) {
+        info.dock.present = false;
+        return false;
+    }
+    if (!DeviceInfoMgr::DecodeDockRecord(record, info)) {
+        DeviceInfoMgr::GetInstance()->SetLastError("GetDeviceInfo: Not a supported Tovra device.");
+        return false;
+    }
+    info.drive.present = true;
+    info.dock.present = true;
+
+    uint8_t identify[kIdentifyBufferSize];
+    if (DriverReadIdentify(connection, identify)) {
+        DeviceInfoMgr::DecodeIdentify(identify, info.drive.disk);
+        info.drive.present = true;
+        info.drive.disk.present = true;
+        info.drive.disk.diskNumber = -1;
+    }
+    if (wantSmart) {
+        uint8_t smart[kSmartBufferSize];
+        if (DriverReadSmart(connection, smart)) {
+            DeviceInfoMgr::DecodeSmart(smart, info.drive.smart);
+            info.drive.smartValid = true;
+        }
+    }
+    return true;
+}
 
 DeviceInfoMgr::DeviceInfoMgr() = default;
 DeviceInfoMgr::~DeviceInfoMgr() = default;

@@ -1,7 +1,5 @@
 #include "DriverRequests.h"
 
-#include "DeviceInfoMgr.h"
-
 #include <cstring>
 
 namespace {
@@ -17,16 +15,28 @@ bool ReadStructure(host::Connection connection, uint32_t selector, uint8_t *out,
 }
 } // namespace
 
+void WithDockConnection(host::Entry driver, const std::function<void(host::Connection)> &use)
+{
+    host::Connection connection = 0;
+    if (host::OpenUserClient(driver, 0, &connection) != host::kSuccess || !connection) return;
+    uint32_t none = 0;
+    host::CallScalarMethod(connection, host::DockSelector::kBegin, nullptr, 0, nullptr, &none);
+    use(connection);
+    none = 0;
+    host::CallScalarMethod(connection, host::DockSelector::kEnd, nullptr, 0, nullptr, &none);
+    host::CloseUserClient(connection);
+}
+
 bool DriverReadDockRecord(host::Connection connection, uint8_t record[kDockRecordSize])
 {
-    return ReadStructure(connection, DockSelector::kDockRecord, record, kDockRecordSize) &&
+    return ReadStructure(connection, host::DockSelector::kDockRecord, record, kDockRecordSize) &&
            ConvertDockRecord(record);
 }
 
 bool DriverReadIdentify(host::Connection connection, uint8_t identify[kIdentifyBufferSize])
 {
     std::memset(identify, 0, kIdentifyBufferSize);
-    if (!ReadStructure(connection, DockSelector::kIdentify, identify, kIdentifyDataSize))
+    if (!ReadStructure(connection, host::DockSelector::kIdentify, identify, kIdentifyDataSize))
         return false;
     SwapIdentifyTextWords(identify);
     return true;
@@ -34,36 +44,5 @@ bool DriverReadIdentify(host::Connection connection, uint8_t identify[kIdentifyB
 
 bool DriverReadSmart(host::Connection connection, uint8_t smart[kSmartBufferSize])
 {
-    return ReadStructure(connection, DockSelector::kSmart, smart, kSmartBufferSize);
-}
-
-bool GetDeviceInfo(host::Connection connection, DeviceInfo &info, bool wantSmart)
-{
-    uint8_t record[kDockRecordSize];
-    if (!DriverReadDockRecord(connection, record)) {
-        info.dock.present = false;
-        return false;
-    }
-    if (!DeviceInfoMgr::DecodeDockRecord(record, info)) {
-        DeviceInfoMgr::GetInstance()->SetLastError("GetDeviceInfo: Not a supported Tovra device.");
-        return false;
-    }
-    info.drive.present = true;
-    info.dock.present = true;
-
-    uint8_t identify[kIdentifyBufferSize];
-    if (DriverReadIdentify(connection, identify)) {
-        DeviceInfoMgr::DecodeIdentify(identify, info.drive.disk);
-        info.drive.present = true;
-        info.drive.disk.present = true;
-        info.drive.disk.diskNumber = -1;
-    }
-    if (wantSmart) {
-        uint8_t smart[kSmartBufferSize];
-        if (DriverReadSmart(connection, smart)) {
-            DeviceInfoMgr::DecodeSmart(smart, info.drive.smart);
-            info.drive.smartValid = true;
-        }
-    }
-    return true;
+    return ReadStructure(connection, host::DockSelector::kSmart, smart, kSmartBufferSize);
 }

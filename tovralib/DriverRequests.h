@@ -1,5 +1,5 @@
-// The dock requests of the driver's user client. Each offers the driver a
-// zeroed buffer of kDriverBufferSize bytes and hands on the part the record
+// The dock requests of the driver's user client. Each read offers the driver
+// a zeroed buffer of kDriverBufferSize bytes and hands on the part the record
 // uses.
 #ifndef TOVRALIB_DRIVERREQUESTS_H
 #define TOVRALIB_DRIVERREQUESTS_H
@@ -7,13 +7,12 @@
 #include "DockRecord.h"
 #include "Host.h"
 
-namespace DockSelector {
-constexpr uint32_t kBegin = 0;
-constexpr uint32_t kEnd = 1;
-constexpr uint32_t kIdentify = 2;
-constexpr uint32_t kDockRecord = 3;
-constexpr uint32_t kSmart = 4;
-} // namespace DockSelector
+#include <functional>
+
+// Opens the dock's user client on its driver object and runs `use` between
+// the begin and end requests, then closes it; nothing happens when it cannot
+// be opened.
+void WithDockConnection(host::Entry driver, const std::function<void(host::Connection)> &use);
 
 // The dock record in its native form; false when the call fails or the
 // record has neither byte order.

@@ -3,6 +3,7 @@
 #include "tovralib.h"
 
 #include "Catalog.h"
+#include "CatalogRecordCopy.h"
 #include "DeviceDump.h"
 #include "DeviceInfoMgr.h"
 #include "TextCopy.h"

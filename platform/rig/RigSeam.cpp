@@ -1,8 +1,10 @@
-// The seam's registry, user-client and mount functions, answered by the
+// The seam's registry, user-client, mount and path functions, answered by the
 // current rig.
 #include "Host.h"
 
 #include "LoadedRig.h"
+
+#include <cstdlib>
 
 namespace host {
 
@@ -107,6 +109,16 @@ bool MediaBlockSize(const char *bsdName, int32_t *blockSize)
 std::string VolumesRoot()
 {
     return LoadedRig::Current()->State().VolumesDir();
+}
+
+std::string DiskToolPath()
+{
+    // Tests point this at a missing or misbehaving program.
+    const char *overridden = std::getenv("LMX_DISKUTIL");
+    if (overridden && *overridden)
+        return overridden;
+    // The rig's stand-in, built beside the rig (tools/CMakeLists.txt).
+    return std::string(LMX_TOOLS_BUILD_DIR) + "/diskutil";
 }
 
 } // namespace host

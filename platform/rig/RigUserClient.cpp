@@ -10,6 +10,9 @@ namespace rig {
 
 namespace {
 
+namespace DockSelector = host::DockSelector;
+namespace UwbSelector = host::UwbSelector;
+
 // Connection numbers are never reused, not even by a later rig.
 std::atomic<host::Connection> nextConnection{0x1000};
 
@@ -73,13 +76,19 @@ host::Result RigUserClient::Scalar(host::Connection connection, uint32_t selecto
     const int device = DeviceOf(connection);
     if (device < 0)
         return host::kErrorGeneral;
-    if (selector == 0 || selector == 1) {
+    // Docks and write-blockers share the first two: begin/open and end/close.
+    static_assert(DockSelector::kBegin == UwbSelector::kOpen && DockSelector::kEnd == UwbSelector::kClose,
+                  "both request sets open and close alike");
+    if (selector == DockSelector::kBegin || selector == DockSelector::kEnd) {
         if (outputCount)
             *outputCount = 0;
-        bool failed = Counted(device, selector == 0 ? "begin" : "end");
-        return selector == 0 && failed ? host::kErrorGeneral : host::kSuccess;
+        const bool begin = selector == DockSelector::kBegin;
+        bool failed = Counted(device, begin ? "begin" : "end");
+        return begin && failed ? host::kErrorGeneral : host::kSuccess;
     }
-    if (model_.devices[device].kind == Kind::Uwb && selector >= 5 && selector <= 7)
+    if (model_.devices[device].kind == Kind::Uwb
+        && (selector == UwbSelector::kDeviceRecord || selector == UwbSelector::kDriveRecord
+            || selector == UwbSelector::kHashRecord))
         return WriteBlockerRecord(device, selector, input, inputCount, output, outputCount);
     return host::kErrorGeneral;
 }
@@ -89,16 +98,18 @@ host::Result RigUserClient::WriteBlockerRecord(int device, uint32_t selector, co
                                                uint32_t *outputCount)
 {
     const DeviceModel &model = model_.devices[device];
-    const char *call = selector == 5 ? "deviceRecord" : selector == 6 ? "driveRecord" : "hash";
-    const std::optional<Bytes> &record = selector == 5   ? model.deviceRecord
-                                         : selector == 6 ? model.driveRecord
-                                                         : model.hashRecord;
+    const bool isDevice = selector == UwbSelector::kDeviceRecord;
+    const bool isDrive = selector == UwbSelector::kDriveRecord;
+    const char *call = isDevice ? "deviceRecord" : isDrive ? "driveRecord" : "hash";
+    const std::optional<Bytes> &record = isDevice  ? model.deviceRecord
+                                         : isDrive ? model.driveRecord
+                                                   : model.hashRecord;
     if (Counted(device, call) || !record || !input || inputCount < 2 || input[0] == 0)
         return host::kErrorGeneral;
     const size_t size = static_cast<uint32_t>(input[1]);
     if (size < kMinimumBuffer)
         return host::kErrorGeneral;
-    if (selector == 7 && model.hashDelayMs > 0)
+    if (selector == UwbSelector::kHashRecord && model.hashDelayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(model.hashDelayMs));
     const size_t written = std::min(size, record->size());
     std::memcpy(reinterpret_cast<void *>(static_cast<uintptr_t>(input[0])), record->data(), written);
@@ -117,13 +128,16 @@ host::Result RigUserClient::Struct(host::Connection connection, uint32_t selecto
                                    size_t *size)
 {
     const int device = DeviceOf(connection);
-    if (device < 0 || !size || model_.devices[device].kind != Kind::Dock || selector < 2 || selector > 4)
+    const bool identify = selector == DockSelector::kIdentify;
+    const bool dockRecord = selector == DockSelector::kDockRecord;
+    if (device < 0 || !size || model_.devices[device].kind != Kind::Dock
+        || !(identify || dockRecord || selector == DockSelector::kSmart))
         return host::kErrorGeneral;
     const DeviceModel &model = model_.devices[device];
-    const char *call = selector == 2 ? "identify" : selector == 3 ? "dockRecord" : "smart";
-    const std::optional<Bytes> &record = selector == 2   ? model.identify
-                                         : selector == 3 ? model.dockRecord
-                                                         : model.smart;
+    const char *call = identify ? "identify" : dockRecord ? "dockRecord" : "smart";
+    const std::optional<Bytes> &record = identify     ? model.identify
+                                         : dockRecord ? model.dockRecord
+                                                      : model.smart;
     if (Counted(device, call) || !record || !output || *size < record->size()) {
         *size = 0;
         return host::kErrorGeneral;

@@ -1,9 +1,10 @@
 // The maker's driver's user client as the rig's devices answer it: docks the
-// begin/end selectors 0 and 1 and the structure selectors 2 (IDENTIFY),
-// 3 (dock record) and 4 (SMART); USB write-blockers 0, 1 and the scalar
-// selectors 5 (device record), 6 (drive record) and 7 (firmware hash), which
-// take the caller's buffer address and size and give one output scalar.
-// Every call is counted by name, and faults make calls fail.
+// begin and end requests and the structure requests for IDENTIFY, the dock
+// record and SMART; USB write-blockers open, close and the scalar requests
+// for the device record, the drive record and the firmware hash, which take
+// the caller's buffer address and size and give one output scalar (the
+// selectors are named in Host.h). Every call is counted by name, and faults
+// make calls fail.
 #ifndef PLATFORM_RIG_RIGUSERCLIENT_H
 #define PLATFORM_RIG_RIGUSERCLIENT_H
 

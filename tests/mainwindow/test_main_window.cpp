@@ -1,5 +1,5 @@
 // Start-up and the main window, offscreen: identity and style, the tree and
-// page switching rules, the save dialog and the due update check.
+// page switching rules and the save dialog.
 #include <QtTest>
 
 #include <QComboBox>
@@ -59,11 +59,6 @@ private slots:
 
     void saveDialogDefaults_data();
     void saveDialogDefaults();
-
-    void timeSince_data();
-    void timeSince();
-    void appCheckDue_data();
-    void appCheckDue();
 };
 
 void TestMainWindow::initTestCase()
@@ -323,70 +318,6 @@ void TestMainWindow::saveDialogDefaults()
     QCOMPARE(d.filters, QStringList({"HTML File (*.html)", "Text File (*.txt)"}));
     QVERIFY(answers.boxes.isEmpty()); // cancelling says nothing
     QVERIFY(QDir(documents).entryList(QDir::Files).isEmpty());
-}
-
-void TestMainWindow::timeSince_data()
-{
-    QTest::addColumn<qint64>("seconds");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("0") << qint64(0) << "0 seconds";
-    QTest::newRow("1") << qint64(1) << "1 second";
-    QTest::newRow("59") << qint64(59) << "59 seconds";
-    QTest::newRow("60") << qint64(60) << "1 minute";
-    QTest::newRow("119") << qint64(119) << "1 minute";
-    QTest::newRow("120") << qint64(120) << "2 minutes";
-    QTest::newRow("3599") << qint64(3599) << "59 minutes";
-    QTest::newRow("3600") << qint64(3600) << "1 hour";
-    QTest::newRow("7199") << qint64(7199) << "1 hour";
-    QTest::newRow("two hours") << qint64(7200) << "2 hours";
-    QTest::newRow("future") << qint64(-90) << "-90 seconds";
-    QTest::newRow("one second ahead") << qint64(-1) << "-1 seconds";
-}
-
-void TestMainWindow::timeSince()
-{
-    QFETCH(qint64, seconds);
-    QFETCH(QString, text);
-    const QDateTime now(QDate(2024, 5, 17), QTime(14, 3, 9));
-    QCOMPARE(timeSinceText(now.addSecs(-seconds), now), text);
-    QCOMPARE(timeSinceText(QDateTime(), now), QStringLiteral("0 seconds")); // before any scan
-}
-
-void TestMainWindow::appCheckDue_data()
-{
-    QTest::addColumn<int>("frequency");
-    QTest::addColumn<QDateTime>("last"); // invalid: never checked
-    QTest::addColumn<bool>("due");
-
-    const QDateTime now(QDate(2024, 3, 10), QTime(0, 1));
-    const QDateTime never;
-    QTest::newRow("never, never checked") << 0 << never << false;
-    QTest::newRow("never, a year ago") << 0 << now.addDays(-365) << false;
-    QTest::newRow("daily, same day") << 1 << now.addSecs(-30) << false;
-    QTest::newRow("daily, just before midnight")
-        << 1 << QDateTime(QDate(2024, 3, 9), QTime(23, 59)) << true;
-    QTest::newRow("daily, never checked") << 1 << never << true;
-    QTest::newRow("weekly, 6 days") << 2 << now.addDays(-6) << false;
-    QTest::newRow("weekly, 7 days") << 2 << now.addDays(-7) << true;
-    QTest::newRow("weekly, never checked") << 2 << never << true;
-    QTest::newRow("weekly, 7 days ahead") << 2 << now.addDays(7) << true;
-    QTest::newRow("weekly, 6 days ahead") << 2 << now.addDays(6) << false;
-    QTest::newRow("monthly, 29 days") << 3 << now.addDays(-29) << false;
-    QTest::newRow("monthly, 30 days") << 3 << now.addDays(-30) << true;
-    QTest::newRow("monthly, never checked") << 3 << never << true;
-    QTest::newRow("unknown frequency") << 4 << never << false;
-    QTest::newRow("negative frequency") << -1 << never << false;
-}
-
-void TestMainWindow::appCheckDue()
-{
-    QFETCH(int, frequency);
-    QFETCH(QDateTime, last);
-    QFETCH(bool, due);
-    const QDateTime now(QDate(2024, 3, 10), QTime(0, 1));
-    const qulonglong lastMs = last.isValid() ? qulonglong(last.toMSecsSinceEpoch()) : 0;
-    QCOMPARE(LMX3::appCheckDue(frequency, lastMs, now), due);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -22,7 +22,7 @@
 #include "WidgetLookup.h"
 #include "ProgressUpload.h"
 #include "lmx3.h"
-#include "rig/Rig.h"
+#include "Rig.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "Catalog.h"
-#include "tovralib.h"
+#include "CatalogRecordCopy.h"
 
 #include <set>
 

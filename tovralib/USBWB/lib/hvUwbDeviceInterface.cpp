@@ -26,13 +26,13 @@ bool hvUwbDeviceInterface::Open(host::Entry service)
         return false;
     }
     mConnection = connection;
-    return Command(UwbSelector::kOpen, nullptr, 0, nullptr);
+    return Command(host::UwbSelector::kOpen, nullptr, 0, nullptr);
 }
 
 void hvUwbDeviceInterface::Close()
 {
     if (!mConnection) return;
-    Command(UwbSelector::kClose, nullptr, 0, nullptr);
+    Command(host::UwbSelector::kClose, nullptr, 0, nullptr);
     host::CloseUserClient(mConnection);
     mConnection = 0;
 }
@@ -40,15 +40,15 @@ void hvUwbDeviceInterface::Close()
 bool hvUwbDeviceInterface::Command(uint32_t selector, void *buffer, size_t size, uint64_t *output)
 {
     switch (selector) {
-    case UwbSelector::kOpen:
-    case UwbSelector::kClose: {
+    case host::UwbSelector::kOpen:
+    case host::UwbSelector::kClose: {
         uint32_t outputCount = 0;
         return host::CallScalarMethod(mConnection, selector, nullptr, 0, nullptr, &outputCount) ==
                host::kSuccess;
     }
-    case UwbSelector::kDeviceRecord:
-    case UwbSelector::kDriveRecord:
-    case UwbSelector::kHashRecord: {
+    case host::UwbSelector::kDeviceRecord:
+    case host::UwbSelector::kDriveRecord:
+    case host::UwbSelector::kHashRecord: {
         const uint64_t input[2] = {uint64_t(reinterpret_cast<uintptr_t>(buffer)),
                                    uint64_t(size) & 0xFFFFFFFFu};
         uint64_t result[1] = {0};
@@ -72,15 +72,15 @@ bool hvUwbDeviceInterface::ReadRecord(uint32_t selector, void *buffer, size_t bu
 
 bool hvUwbDeviceInterface::ReadDeviceRecord(void *buffer, size_t size, uint64_t *output)
 {
-    return ReadRecord(UwbSelector::kDeviceRecord, buffer, size, output);
+    return ReadRecord(host::UwbSelector::kDeviceRecord, buffer, size, output);
 }
 
 bool hvUwbDeviceInterface::ReadDriveRecord(void *buffer, size_t size, uint64_t *output)
 {
-    return ReadRecord(UwbSelector::kDriveRecord, buffer, size, output);
+    return ReadRecord(host::UwbSelector::kDriveRecord, buffer, size, output);
 }
 
 bool hvUwbDeviceInterface::ReadHashRecord(void *buffer, size_t size, uint64_t *output)
 {
-    return ReadRecord(UwbSelector::kHashRecord, buffer, size, output);
+    return ReadRecord(host::UwbSelector::kHashRecord, buffer, size, output);
 }

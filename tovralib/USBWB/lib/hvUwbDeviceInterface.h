@@ -8,14 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace UwbSelector {
-constexpr uint32_t kOpen = 0;
-constexpr uint32_t kClose = 1;
-constexpr uint32_t kDeviceRecord = 5;
-constexpr uint32_t kDriveRecord = 6;
-constexpr uint32_t kHashRecord = 7;
-} // namespace UwbSelector
-
 class hvUwbDeviceInterface {
 public:
     hvUwbDeviceInterface() = default;
@@ -27,8 +19,8 @@ public:
     void Close();
     bool IsOpen() const { return mConnection != 0; }
 
-    // Selectors 0 and 1 go without arguments; 5, 6 and 7 with the buffer's
-    // address and size and one output. True when the call returned 0.
+    // Open and close go without arguments; the three record reads with the
+    // buffer's address and size and one output. True when the call returned 0.
     bool Command(uint32_t selector, void *buffer, size_t size, uint64_t *output);
 
     // The buffers must hold at least 256 bytes.
