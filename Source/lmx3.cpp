@@ -1,7 +1,6 @@
 #include "lmx3.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
@@ -18,6 +17,7 @@
 #include "MainWindowRules.h"
 #include "ProgressUpload.h"
 #include "RecordText.h"
+#include "SaveFileDialog.h"
 #include "SqliteBatch.h"
 #include "WidgetAbout.h"
 #include "WidgetDrive.h"
@@ -260,7 +260,7 @@ void LMX3::saveInfoToFile()
                           + QDir::separator() + QStringLiteral("New Device Report")
                           + extensions[type];
 
-    const QString fileName = QFileDialog::getSaveFileName(
+    const QString fileName = SaveFileDialog::getSaveFileName(
         this, QStringLiteral("Save Device Information"), start,
         QStringLiteral("HTML File (*.html);;Text File (*.txt)"), &selectedFilter);
     if (fileName.isEmpty())

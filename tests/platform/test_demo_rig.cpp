@@ -2,9 +2,11 @@
 // interface, the diskutil stand-in and rigctl.
 #include <QtTest>
 
+#include "Host.h"
 #include "Rig.h"
 #include "RigFixture.h"
-#include "TestClasses.h"
+#include "SleepRecorder.h"
+#include "StandInTool.h"
 #include "tovralib.h"
 
 #include <chrono>
@@ -21,20 +23,19 @@ private slots:
     void standInsSeeTheVolumes();
 
 private:
-    QTemporaryDir state_;
-    const QString rigFile_ = QStringLiteral(LMX_SOURCE_DIR "/rigs/demo.xml");
+    RigFixture rig_;
+    const QString rigFile_ = RigFixture::demoRig();
 };
 
 void TestDemoRig::initTestCase()
 {
-    QVERIFY(rig::LoadFile(rigFile_.toStdString(), state_.path().toStdString()));
+    QVERIFY(rig_.loadFile(rigFile_));
     QCOMPARE(LibInitDefault(), 1);
 }
 
 void TestDemoRig::cleanupTestCase()
 {
     LibShutdown();
-    host::SetSleeper(nullptr);
 }
 
 void TestDemoRig::devicesDecode()
@@ -85,7 +86,7 @@ void TestDemoRig::forensicDockAreasAndSmart()
 void TestDemoRig::writeBlockerHash()
 {
     // The write-blocker takes three seconds; the polls wait a tenth of that.
-    host::SetSleeper([](uint32_t) { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+    SleepRecorder sleeps([](uint32_t) { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
     char hash[40] = {0};
     LibGetFirmwareHash(8, hash, sizeof hash);
     QCOMPARE(hash, "59f5a2a4666921a8634399ba4ef1d89c");
@@ -97,21 +98,18 @@ void TestDemoRig::standInsSeeTheVolumes()
     QCOMPARE(table.size(), size_t(10));    // every drive but the first, and the plain disk
     for (const host::MountEntry &entry : table) {
         const QString source = QString::fromStdString(entry.source);
-        fixture::ToolRun list = fixture::RunTool("diskutil", {"list", QString::fromStdString(entry.mountPoint)},
-                                                 rigFile_, state_.path());
+        ToolRun list = RunTool("diskutil", {"list", QString::fromStdString(entry.mountPoint)},
+                                                 rigFile_, rig_.stateDir());
         QCOMPARE(list.exitCode, 0);
         QCOMPARE(list.out.section('\n', 0, 0), source.left(source.lastIndexOf('s')));
         QVERIFY(!QDir(QString::fromStdString(entry.mountPoint)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }
-    const fixture::ToolRun rigctl = fixture::RunTool("rigctl", {}, rigFile_, state_.path());
+    const ToolRun rigctl = RunTool("rigctl", {}, rigFile_, rig_.stateDir());
     QCOMPARE(rigctl.exitCode, 0);
     for (int disk = 2; disk <= 11; ++disk)
         QVERIFY(rigctl.out.contains(QString("\ndisk%1  ").arg(disk)));
 }
 
-QObject *NewDemoRigTest()
-{
-    return new TestDemoRig;
-}
+QTEST_GUILESS_MAIN(TestDemoRig)
 
 #include "test_demo_rig.moc"

@@ -2,9 +2,10 @@
 // the time, from the rig file or from the test; missing records fail too.
 #include <QtTest>
 
+#include "Host.h"
 #include "Rig.h"
 #include "RigFixture.h"
-#include "TestClasses.h"
+#include "UserClient.h"
 
 class TestFaults : public QObject {
     Q_OBJECT
@@ -21,7 +22,7 @@ private:
     // the opening itself.
     static host::Result Call(const std::string &call)
     {
-        host::Entry driver = fixture::Driver("disk2");
+        host::Entry driver = userclient::Driver("disk2");
         host::Connection connection = 0;
         host::Result result = host::OpenUserClient(driver, 0, &connection);
         host::ReleaseEntry(driver);
@@ -31,10 +32,10 @@ private:
             result = host::CallScalarMethod(connection, 0, nullptr, 0, nullptr, nullptr);
         } else if (call == "identify" || call == "dockRecord" || call == "smart") {
             uint32_t selector = call == "identify" ? 2 : call == "dockRecord" ? 3 : 4;
-            result = fixture::Struct(connection, selector).isNull() ? host::kErrorGeneral : host::kSuccess;
+            result = userclient::Struct(connection, selector).isNull() ? host::kErrorGeneral : host::kSuccess;
         } else {
             uint32_t selector = call == "deviceRecord" ? 5 : call == "driveRecord" ? 6 : 7;
-            fixture::UwbRecord(connection, selector, &result);
+            userclient::UwbRecord(connection, selector, &result);
         }
         host::CloseUserClient(connection);
         return result;
@@ -64,7 +65,7 @@ void TestFaults::faultsFromTheRigFile()
 {
     QFETCH(QString, kind);
     QFETCH(QString, call);
-    QVERIFY(fixture::Load(Rig(kind, "<fail on='" + call + "' times='2'/>"), state_.path()));
+    QVERIFY(RigFixture::loadText(Rig(kind, "<fail on='" + call + "' times='2'/>"), state_.path()));
     const std::string name = call.toStdString();
     QVERIFY(Call(name) != host::kSuccess);
     QVERIFY(Call(name) != host::kSuccess);
@@ -72,14 +73,14 @@ void TestFaults::faultsFromTheRigFile()
     QCOMPARE(rig::CallCount("disk2", name), 3);
     QCOMPARE(rig::OpenConnections(), 0);
 
-    QVERIFY(fixture::Load(Rig(kind, "<fail on='" + call + "'/>"), state_.path()));
+    QVERIFY(RigFixture::loadText(Rig(kind, "<fail on='" + call + "'/>"), state_.path()));
     for (int i = 0; i < 3; ++i)
         QVERIFY(Call(name) != host::kSuccess);
 }
 
 void TestFaults::faultsFromTheTest()
 {
-    QVERIFY(fixture::Load(Rig("dock", ""), state_.path()));
+    QVERIFY(RigFixture::loadText(Rig("dock", ""), state_.path()));
     QCOMPARE(Call("smart"), host::kSuccess);
     QVERIFY(rig::FailNext("disk2", "smart"));
     QVERIFY(Call("smart") != host::kSuccess);
@@ -92,11 +93,11 @@ void TestFaults::faultsFromTheTest()
 
 void TestFaults::missingRecordsFail()
 {
-    QVERIFY(fixture::Load("<rig><device bsd='disk2' kind='dock'/></rig>", state_.path()));
+    QVERIFY(RigFixture::loadText("<rig><device bsd='disk2' kind='dock'/></rig>", state_.path()));
     for (const char *call : {"dockRecord", "identify", "smart"})
         QVERIFY2(Call(call) != host::kSuccess, call);
     QCOMPARE(Call("begin"), host::kSuccess);
-    QVERIFY(fixture::Load("<rig><device bsd='disk2' kind='uwb'/></rig>", state_.path()));
+    QVERIFY(RigFixture::loadText("<rig><device bsd='disk2' kind='uwb'/></rig>", state_.path()));
     for (const char *call : {"deviceRecord", "driveRecord", "hash"})
         QVERIFY2(Call(call) != host::kSuccess, call);
 }
@@ -104,11 +105,11 @@ void TestFaults::missingRecordsFail()
 void TestFaults::otherDisksAndOtherTypesAreNotOpened()
 {
     // A fault may stand in any device, also for a call that kind never gets.
-    QVERIFY(fixture::Load("<rig><device bsd='disk2' kind='other'><fail on='open'/></device>"
+    QVERIFY(RigFixture::loadText("<rig><device bsd='disk2' kind='other'><fail on='open'/></device>"
                           "<device bsd='disk3' kind='dock'><fail on='hash'/></device></rig>",
                           state_.path()));
     QVERIFY(Call("open") != host::kSuccess);
-    host::Entry dock = fixture::Driver("disk3");
+    host::Entry dock = userclient::Driver("disk3");
     host::Connection connection = 0;
     QVERIFY(host::OpenUserClient(dock, 1, &connection) != host::kSuccess);
     QVERIFY(host::CloseUserClient(0x42) != host::kSuccess);
@@ -125,7 +126,7 @@ void TestFaults::otherDisksAndOtherTypesAreNotOpened()
 
 void TestFaults::hashTakesItsDelay()
 {
-    QVERIFY(fixture::Load("<rig><device bsd='disk2' kind='uwb'>"
+    QVERIFY(RigFixture::loadText("<rig><device bsd='disk2' kind='uwb'>"
                           "<hash value='00000000000000000000000000000001' delayMs='150'/></device></rig>",
                           state_.path()));
     QElapsedTimer timer;
@@ -134,9 +135,6 @@ void TestFaults::hashTakesItsDelay()
     QVERIFY(timer.elapsed() >= 150);
 }
 
-QObject *NewFaultsTest()
-{
-    return new TestFaults;
-}
+QTEST_GUILESS_MAIN(TestFaults)
 
 #include "test_faults.moc"

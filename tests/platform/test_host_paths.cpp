@@ -2,7 +2,6 @@
 #include <QtTest>
 
 #include "Host.h"
-#include "TestClasses.h"
 
 #include <cstdlib>
 
@@ -59,9 +58,6 @@ void TestHostPaths::sleeper()
     QCOMPARE(waits.size(), size_t(2));
 }
 
-QObject *NewHostPathsTest()
-{
-    return new TestHostPaths;
-}
+QTEST_GUILESS_MAIN(TestHostPaths)
 
 #include "test_host_paths.moc"

@@ -2,11 +2,30 @@
 // written out by hand.
 #include <QtTest>
 
+#include "Host.h"
 #include "RigFixture.h"
-#include "TestClasses.h"
+#include "UserClient.h"
 
-using fixture::Hex;
-using fixture::Layout;
+namespace {
+
+// Hexadecimal digits, blanks ignored.
+QByteArray Hex(const char *digits)
+{
+    return QByteArray::fromHex(QByteArray(digits).replace(' ', ""));
+}
+
+// `size` zero bytes with `parts` (offset, hex digits) written over them.
+QByteArray Layout(int size, std::initializer_list<std::pair<int, const char *>> parts)
+{
+    QByteArray bytes(size, '\0');
+    for (const auto &part : parts) {
+        const QByteArray piece = Hex(part.second);
+        bytes.replace(part.first, piece.size(), piece);
+    }
+    return bytes;
+}
+
+} // namespace
 
 class TestRecordEncoding : public QObject {
     Q_OBJECT
@@ -24,21 +43,21 @@ private slots:
 private:
     QByteArray DockStruct(const QString &records, uint32_t selector)
     {
-        if (!fixture::Load("<rig><device bsd='disk2' kind='dock'>" + records + "</device></rig>",
+        if (!RigFixture::loadText("<rig><device bsd='disk2' kind='dock'>" + records + "</device></rig>",
                            state_.path()))
             return "load failed";
-        host::Connection connection = fixture::Open("disk2");
-        QByteArray bytes = fixture::Struct(connection, selector);
+        host::Connection connection = userclient::Open("disk2");
+        QByteArray bytes = userclient::Struct(connection, selector);
         host::CloseUserClient(connection);
         return bytes;
     }
     QByteArray UwbSelector(const QString &records, uint32_t selector)
     {
-        if (!fixture::Load("<rig><device bsd='disk3' kind='uwb'>" + records + "</device></rig>",
+        if (!RigFixture::loadText("<rig><device bsd='disk3' kind='uwb'>" + records + "</device></rig>",
                            state_.path()))
             return "load failed";
-        host::Connection connection = fixture::Open("disk3");
-        QByteArray bytes = fixture::UwbRecord(connection, selector);
+        host::Connection connection = userclient::Open("disk3");
+        QByteArray bytes = userclient::UwbRecord(connection, selector);
         host::CloseUserClient(connection);
         return bytes;
     }
@@ -169,9 +188,9 @@ void TestRecordEncoding::hashRecord()
 
 void TestRecordEncoding::writeBlockerBufferArguments()
 {
-    QVERIFY(fixture::Load("<rig><device bsd='disk3' kind='uwb'><deviceRecord hex='01'/></device></rig>",
+    QVERIFY(RigFixture::loadText("<rig><device bsd='disk3' kind='uwb'><deviceRecord hex='01'/></device></rig>",
                           state_.path()));
-    host::Connection connection = fixture::Open("disk3");
+    host::Connection connection = userclient::Open("disk3");
     QVERIFY(connection);
     QByteArray buffer(600, '\x55');
     uint64_t output = 0;
@@ -197,9 +216,6 @@ void TestRecordEncoding::writeBlockerBufferArguments()
     QCOMPARE(host::CloseUserClient(connection), host::kSuccess);
 }
 
-QObject *NewRecordEncodingTest()
-{
-    return new TestRecordEncoding;
-}
+QTEST_GUILESS_MAIN(TestRecordEncoding)
 
 #include "test_record_encoding.moc"

@@ -2,9 +2,10 @@
 // property searches up and down, failures, handles.
 #include <QtTest>
 
+#include "Host.h"
 #include "Rig.h"
 #include "RigFixture.h"
-#include "TestClasses.h"
+#include "UserClient.h"
 
 class TestRegistry : public QObject {
     Q_OBJECT
@@ -36,7 +37,7 @@ private:
 
 void TestRegistry::initTestCase()
 {
-    QVERIFY(fixture::Load(
+    QVERIFY(RigFixture::loadText(
         "<rig>"
         "<device bsd='disk2' kind='dock' idVendor='0x2B4D' idProduct='0x1234' interconnect='FireWire'/>"
         "<device bsd='disk3' kind='uwb' idVendor='0x2B4D' idProduct='0x0056' interconnect='USB'/>"
@@ -115,8 +116,8 @@ void TestRegistry::searchFailures()
 
     // A device without ids or interconnect: every search fails.
     QTemporaryDir state;
-    QVERIFY(fixture::Load("<rig><device bsd='disk7' kind='dock'/></rig>", state.path()));
-    host::Entry driver = fixture::Driver("disk7");
+    QVERIFY(RigFixture::loadText("<rig><device bsd='disk7' kind='dock'/></rig>", state.path()));
+    host::Entry driver = userclient::Driver("disk7");
     QVERIFY(driver);
     QVERIFY(!host::SearchNumber(driver, "idVendor", host::Search::SelfAndParents, &number));
     QVERIFY(!host::SearchDictionaryText(driver, "Protocol Characteristics", "Physical Interconnect",
@@ -132,10 +133,10 @@ void TestRegistry::registryFailures()
     QTemporaryDir state;
     std::vector<host::Entry> entries;
     host::Result result = 0;
-    QVERIFY(fixture::Load("<rig><registry fail='matching'/><device bsd='disk2' kind='dock'/></rig>",
+    QVERIFY(RigFixture::loadText("<rig><registry fail='matching'/><device bsd='disk2' kind='dock'/></rig>",
                           state.path()));
     QVERIFY(!host::MatchBlockStorageServices(&entries, &result));
-    QVERIFY(fixture::Load("<rig><registry fail='search'/><device bsd='disk2' kind='dock'/></rig>",
+    QVERIFY(RigFixture::loadText("<rig><registry fail='search'/><device bsd='disk2' kind='dock'/></rig>",
                           state.path()));
     QVERIFY(host::MatchBlockStorageServices(&entries, &result));
     QVERIFY(result != host::kSuccess);
@@ -151,7 +152,7 @@ void TestRegistry::registryFailures()
 
 void TestRegistry::handlesOfAnEarlierRigAreNoEntries()
 {
-    host::Entry driver = fixture::Driver("disk2");
+    host::Entry driver = userclient::Driver("disk2");
     QVERIFY(host::ConformsTo(driver, host::kDriverClass));
     initTestCase();
     QVERIFY(!host::ConformsTo(driver, host::kDriverClass));
@@ -162,9 +163,6 @@ void TestRegistry::handlesOfAnEarlierRigAreNoEntries()
     QVERIFY(!host::ConformsTo(0, host::kDriverClass));
 }
 
-QObject *NewRegistryTest()
-{
-    return new TestRegistry;
-}
+QTEST_GUILESS_MAIN(TestRegistry)
 
 #include "test_registry.moc"

@@ -2,9 +2,10 @@
 // problem; then an empty rig and no state folder. Never a crash.
 #include <QtTest>
 
+#include "CaptureOutput.h"
+#include "Host.h"
 #include "Rig.h"
 #include "RigFixture.h"
-#include "TestClasses.h"
 
 class TestRigFiles : public QObject {
     Q_OBJECT
@@ -76,7 +77,7 @@ void TestRigFiles::malformed()
     // Latin-1 keeps the invalid UTF-8 byte of one case as it is.
     const std::string text = xml.toLatin1().toStdString();
     bool loaded = true;
-    const QString err = fixture::CaptureStderr([&] { loaded = rig::LoadText(text, state.toStdString()); });
+    const QString err = CaptureOutput::of(stderr, [&] { loaded = rig::LoadText(text, state.toStdString()); });
     QVERIFY(!loaded);
     QCOMPARE(err.count('\n'), 1);
     QVERIFY2(err.startsWith("rig: ") && err.contains(message), qPrintable(err));
@@ -92,29 +93,26 @@ void TestRigFiles::unreadableFiles()
 {
     QTemporaryDir folder;
     const QString missing = folder.path() + "/missing.xml";
-    QString err = fixture::CaptureStderr([&] { QVERIFY(!rig::LoadFile(missing.toStdString())); });
+    QString err = CaptureOutput::of(stderr, [&] { QVERIFY(!rig::LoadFile(missing.toStdString())); });
     QCOMPARE(err, "rig: " + missing + ": cannot read the rig file: No such file or directory\n");
-    err = fixture::CaptureStderr([&] { QVERIFY(!rig::LoadFile(folder.path().toStdString())); });
+    err = CaptureOutput::of(stderr, [&] { QVERIFY(!rig::LoadFile(folder.path().toStdString())); });
     QCOMPARE(err, "rig: " + folder.path() + ": cannot read the rig file: Is a directory\n");
 
     // A file's messages name the file.
-    const QString path = fixture::WriteRig(folder.path(), "<rig>\n\n<device bsd='disk2' kind='pc'/></rig>");
-    err = fixture::CaptureStderr([&] { QVERIFY(!rig::LoadFile(path.toStdString(), folder.path().toStdString())); });
+    const QString path = RigFixture::writeRig(folder.path(), "<rig>\n\n<device bsd='disk2' kind='pc'/></rig>");
+    err = CaptureOutput::of(stderr, [&] { QVERIFY(!rig::LoadFile(path.toStdString(), folder.path().toStdString())); });
     QCOMPARE(err, "rig: " + path + ":3: <device>: 'kind' must be dock, uwb or other\n");
 }
 
 void TestRigFiles::aGoodRigAfterABadOne()
 {
     QTemporaryDir state;
-    fixture::CaptureStderr([&] { fixture::Load("<rig><device/></rig>", state.path()); });
-    QVERIFY(fixture::Load("<rig><device bsd='disk2' kind='dock'><volume name='A'/></device></rig>",
+    CaptureOutput::of(stderr, [&] { RigFixture::loadText("<rig><device/></rig>", state.path()); });
+    QVERIFY(RigFixture::loadText("<rig><device bsd='disk2' kind='dock'><volume name='A'/></device></rig>",
                           state.path()));
     QCOMPARE(host::MountTable().size(), size_t(1));
 }
 
-QObject *NewRigFilesTest()
-{
-    return new TestRigFiles;
-}
+QTEST_GUILESS_MAIN(TestRigFiles)
 
 #include "test_rig_files.moc"

@@ -2,9 +2,10 @@
 // applied, the remount button, and volumes that refuse every write.
 #include <QtTest>
 
+#include "CaptureOutput.h"
+#include "Host.h"
 #include "Rig.h"
 #include "RigFixture.h"
-#include "TestClasses.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -32,13 +33,7 @@ private:
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write("written") == 7;
     }
-    QStringList MountPoints() const
-    {
-        QStringList points;
-        for (const host::MountEntry &entry : host::MountTable())
-            points << QString::fromStdString(entry.mountPoint).section('/', -1);
-        return points;
-    }
+    static QStringList MountPoints() { return RigFixture::mountedVolumes(); }
 
     std::unique_ptr<QTemporaryDir> state_;
     const QString rig_ =
@@ -63,7 +58,7 @@ private:
 void TestRigState::init()
 {
     state_.reset(new QTemporaryDir);
-    QVERIFY(fixture::Load(rig_, state_->path()));
+    QVERIFY(RigFixture::loadText(rig_, state_->path()));
     QCOMPARE(QString::fromStdString(host::VolumesRoot()), state_->path() + "/Volumes");
     QCOMPARE(QString::fromStdString(rig::StateDir()), state_->path());
 }
@@ -161,11 +156,11 @@ void TestRigState::reloadKeepsTheState()
 {
     QVERIFY(Write(Volume("SECOND") + "/kept.txt"));
     QVERIFY(rig::Detach("disk3"));
-    QVERIFY(fixture::Load(rig_, state_->path()));
+    QVERIFY(RigFixture::loadText(rig_, state_->path()));
     QVERIFY(QFileInfo::exists(Volume("SECOND") + "/kept.txt"));
     QVERIFY(!MountPoints().contains("BLOCKED"));
     // A volume that left the rig file leaves the mount table.
-    QVERIFY(fixture::Load("<rig><device bsd='disk2' kind='dock'><volume name='SECOND'/></device></rig>",
+    QVERIFY(RigFixture::loadText("<rig><device bsd='disk2' kind='dock'><volume name='SECOND'/></device></rig>",
                           state_->path()));
     QCOMPARE(MountPoints(), QStringList({"SECOND"}));
     QVERIFY(QFileInfo::exists(Volume("SECOND") + "/kept.txt"));
@@ -222,7 +217,7 @@ void TestRigState::stateFolderOfAnotherUserIsRefused()
     QCOMPARE(::chown(state.toUtf8().constData(), 65534, 65534), 0);
 
     bool loaded = true;
-    const QString err = fixture::CaptureStderr([&] { loaded = fixture::Load(rig_, state); });
+    const QString err = CaptureOutput::of(stderr, [&] { loaded = RigFixture::loadText(rig_, state); });
     QVERIFY(!loaded);
     QCOMPARE(err, "rig: the state folder " + state + " belongs to another user\n");
     QVERIFY(host::MountTable().empty());
@@ -230,9 +225,6 @@ void TestRigState::stateFolderOfAnotherUserIsRefused()
     QVERIFY(!QFileInfo::exists(state + "/Rig"));
 }
 
-QObject *NewRigStateTest()
-{
-    return new TestRigState;
-}
+QTEST_GUILESS_MAIN(TestRigState)
 
 #include "test_rig_state.moc"

@@ -2,14 +2,14 @@
 // share the rig's state folder with the test and with each other.
 #include <QtTest>
 
+#include "Host.h"
 #include "DiskUtilTool.h"
 #include "Rig.h"
 #include "RigFixture.h"
-#include "TestClasses.h"
+#include "StandInTool.h"
 
 #include <sstream>
 
-using fixture::RunTool;
 
 class TestStandIns : public QObject {
     Q_OBJECT
@@ -28,14 +28,8 @@ private slots:
 
 private:
     QString Volume(const QString &name) const { return state_->path() + "/Volumes/" + name; }
-    fixture::ToolRun Disk(const QStringList &arguments) { return RunTool("diskutil", arguments, rigFile_, state_->path()); }
-    QStringList Mounted() const
-    {
-        QStringList names;
-        for (const host::MountEntry &entry : host::MountTable())
-            names << QString::fromStdString(entry.mountPoint).section('/', -1);
-        return names;
-    }
+    ToolRun Disk(const QStringList &arguments) { return RunTool("diskutil", arguments, rigFile_, state_->path()); }
+    static QStringList Mounted() { return RigFixture::mountedVolumes(); }
 
     std::unique_ptr<QTemporaryDir> state_;
     QString rigFile_;
@@ -44,7 +38,7 @@ private:
 void TestStandIns::init()
 {
     state_.reset(new QTemporaryDir);
-    rigFile_ = fixture::WriteRig(state_->path(),
+    rigFile_ = RigFixture::writeRig(state_->path(),
         "<rig>"
         "<device bsd='disk2' kind='dock' blockSize='512'>"
         "  <volume name='EVIDENCE' totalBytes='500107862016' freeBytes='1000'/>"
@@ -75,18 +69,18 @@ void TestStandIns::listAndInfo()
     QFETCH(QString, volume);
     QFETCH(QString, disk);
     QFETCH(QString, readOnly);
-    fixture::ToolRun list = Disk({"list", Volume(volume)});
+    ToolRun list = Disk({"list", Volume(volume)});
     QCOMPARE(list.exitCode, 0);
     QCOMPARE(list.out.section('\n', 0, 0), disk);
     QVERIFY(Disk({"list", Volume(volume) + "/"}).out.startsWith(disk + "\n"));
 
-    fixture::ToolRun info = Disk({"info", Volume(volume)});
+    ToolRun info = Disk({"info", Volume(volume)});
     QCOMPARE(info.exitCode, 0);
     QVERIFY(info.out.contains("\n   Read-Only Media:           " + readOnly + "\n"));
     QVERIFY(info.out.contains("   Mount Point:               " + Volume(volume) + "\n"));
 
     for (const char *verb : {"list", "info"}) {
-        fixture::ToolRun missing = Disk({verb, Volume(volume) + "/sub"});
+        ToolRun missing = Disk({verb, Volume(volume) + "/sub"});
         QCOMPARE(missing.exitCode, 1);
         QCOMPARE(missing.out, "Could not find disk: " + Volume(volume) + "/sub\n");
     }
@@ -97,7 +91,7 @@ void TestStandIns::volumeOfAnotherRig()
     // Another rig on the same state folder mounts a volume of a disk that
     // this process's rig does not have.
     QTemporaryDir folder;
-    const QString other = fixture::WriteRig(folder.path(),
+    const QString other = RigFixture::writeRig(folder.path(),
         "<rig><device bsd='disk9' kind='dock'><volume name='STRAY'/></device></rig>");
     QCOMPARE(RunTool("rigctl", {"list"}, other, state_->path()).exitCode, 0);
     std::ostringstream out, err;
@@ -107,7 +101,7 @@ void TestStandIns::volumeOfAnotherRig()
 
 void TestStandIns::unmountAndMount()
 {
-    fixture::ToolRun run = Disk({"unmountDisk", "/dev/disk2"});
+    ToolRun run = Disk({"unmountDisk", "/dev/disk2"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(!Mounted().contains("EVIDENCE"));
     QVERIFY(!QFileInfo::exists(Volume("EVIDENCE")));
@@ -164,7 +158,7 @@ void TestStandIns::blockedRemountDiscardsWrites()
 
 void TestStandIns::rigctl()
 {
-    fixture::ToolRun list = RunTool("rigctl", {}, rigFile_, state_->path());
+    ToolRun list = RunTool("rigctl", {}, rigFile_, state_->path());
     QCOMPARE(list.exitCode, 0);
     QVERIFY(list.out.contains("disk3  uwb  writes=blocked\n    /dev/disk3s1  STICK  mounted at " +
                               Volume("STICK") + "\n"));
@@ -176,13 +170,13 @@ void TestStandIns::rigctl()
     QVERIFY(!written.exists());
     QVERIFY(QFileInfo::exists(Volume("STICK") + "/a.txt"));
 
-    fixture::ToolRun dock = RunTool("rigctl", {"press", "disk2"}, rigFile_, state_->path());
+    ToolRun dock = RunTool("rigctl", {"press", "disk2"}, rigFile_, state_->path());
     QCOMPARE(dock.exitCode, 1);
     QCOMPARE(dock.err, "rigctl: press: no USB write-blocker named disk2\n");
     QCOMPARE(RunTool("rigctl", {"detach", "disk2"}, rigFile_, state_->path()).exitCode, 0);
     QVERIFY(!Mounted().contains("EVIDENCE"));
     // --rig and --state name the rig without the environment.
-    fixture::ToolRun attach = RunTool("rigctl", {"--rig", rigFile_, "--state", state_->path(), "attach", "disk2"},
+    ToolRun attach = RunTool("rigctl", {"--rig", rigFile_, "--state", state_->path(), "attach", "disk2"},
                                       QString(), QString());
     QCOMPARE(attach.exitCode, 0);
     QVERIFY(Mounted().contains("EVIDENCE"));
@@ -191,7 +185,7 @@ void TestStandIns::rigctl()
 void TestStandIns::usage()
 {
     for (const QStringList &arguments : {QStringList(), QStringList({"eject", "disk2"}), QStringList({"info"})}) {
-        fixture::ToolRun run = Disk(arguments);
+        ToolRun run = Disk(arguments);
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.err.startsWith("Usage: diskutil"));
     }
@@ -204,18 +198,18 @@ void TestStandIns::rigFromTheEnvironment()
     QTemporaryDir temporary;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TMPDIR", temporary.path());
-    fixture::ToolRun first = RunTool("rigctl", {"state"}, rigFile_, QString(), environment);
-    fixture::ToolRun second = RunTool("rigctl", {"state"}, state_->path() + "/./rig.xml", QString(), environment);
+    ToolRun first = RunTool("rigctl", {"state"}, rigFile_, QString(), environment);
+    ToolRun second = RunTool("rigctl", {"state"}, state_->path() + "/./rig.xml", QString(), environment);
     QCOMPARE(first.exitCode, 0);
     QVERIFY2(first.out.startsWith(temporary.path() + "/lmx-rig-rig-"), qPrintable(first.out));
     QCOMPARE(second.out, first.out);
     const QString derived = first.out.trimmed();
     QVERIFY(QFileInfo::exists(derived + "/Volumes/EVIDENCE"));
-    fixture::ToolRun list = RunTool("diskutil", {"list", derived + "/Volumes/EVIDENCE"}, rigFile_, QString(), environment);
+    ToolRun list = RunTool("diskutil", {"list", derived + "/Volumes/EVIDENCE"}, rigFile_, QString(), environment);
     QVERIFY(list.out.startsWith("/dev/disk2\n"));
 
     // Without LMX_RIG there is no device and no volume.
-    fixture::ToolRun none = RunTool("diskutil", {"list", Volume("EVIDENCE")}, QString(), QString());
+    ToolRun none = RunTool("diskutil", {"list", Volume("EVIDENCE")}, QString(), QString());
     QCOMPARE(none.exitCode, 1);
     QVERIFY(RunTool("rigctl", {}, QString(), QString()).out.startsWith("No rig loaded"));
 }
@@ -226,7 +220,7 @@ void TestStandIns::processesShareOneStateFolder()
     // kept across processes, so exactly five fail. Meanwhile other processes
     // remount other disks and the test reads the state.
     QFile::remove(rigFile_);
-    rigFile_ = fixture::WriteRig(state_->path(),
+    rigFile_ = RigFixture::writeRig(state_->path(),
         "<rig><device bsd='disk2' kind='dock' unmountFailures='5'><volume name='A'>"
         "<file path='f.txt' text='kept'/></volume></device>"
         "<device bsd='disk3' kind='uwb' writes='blocked'><volume name='B'><file path='g.txt' text='g'/></volume></device>"
@@ -267,9 +261,6 @@ void TestStandIns::processesShareOneStateFolder()
     QCOMPARE(QDir(state_->path() + "/Rig").entryList(QDir::Files), QStringList({"lock", "state"}));
 }
 
-QObject *NewStandInsTest()
-{
-    return new TestStandIns;
-}
+QTEST_GUILESS_MAIN(TestStandIns)
 
 #include "test_stand_ins.moc"

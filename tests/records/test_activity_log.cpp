@@ -440,10 +440,6 @@ void TestActivityLog::unusableDatabaseIsSilent()
     QVERIFY(lines.isEmpty());
 }
 
-int runActivityLogTests(int argc, char **argv)
-{
-    TestActivityLog t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_GUILESS_MAIN(TestActivityLog)
 
 #include "test_activity_log.moc"

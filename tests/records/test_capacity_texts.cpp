@@ -154,10 +154,6 @@ void TestCapacityTexts::readWriteStatusText()
     QTEST(::readWriteStatusText(status), "text");
 }
 
-int runCapacityTextsTests(int argc, char **argv)
-{
-    TestCapacityTexts t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_GUILESS_MAIN(TestCapacityTexts)
 
 #include "test_capacity_texts.moc"

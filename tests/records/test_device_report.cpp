@@ -6,81 +6,13 @@
 
 #include "DeviceReport.h"
 #include "FreshHome.h"
+#include "SampleDeviceInfo.h"
 
 namespace {
 
 const quint64 U = UINT64_MAX;
 
-template <size_t N> void put(char (&dst)[N], const char *src)
-{
-    std::memset(dst, 0, N);
-    std::memcpy(dst, src, qMin(std::strlen(src), N - 1));
-}
-
-// A dock with a drive whose capacities are all reported.
-DeviceInfo dock()
-{
-    DeviceInfo d;
-    d.dock.present = true;
-    put(d.dock.name, "Forensic DuoBerth");
-    put(d.dock.vendor, "Tovra");
-    put(d.dock.serialNumber, "A1B2C3D4");
-    put(d.dock.firmwareNumber, "2.10");
-    d.dock.productId = 55;
-    d.dock.usbVendorId = 0x2B4D;
-    d.dock.fireWireVendorId = 0x3C7A15;
-    d.dock.chipIdLo = 0x0012ABCD;
-    d.dock.mode = 1;
-    d.dock.hpaDcoMode = 1;
-
-    d.drive.present = true;
-    put(d.drive.disk.vendor, "ACME");
-    put(d.drive.disk.model, "ACME HD500");
-    put(d.drive.disk.serialNumber, "Z1X2C3");
-    put(d.drive.disk.firmware, "FW01");
-    d.drive.disk.volumeCount = 2;
-    put(d.drive.disk.volumes[0].name, "Evidence");
-    put(d.drive.disk.volumes[1].name, "Data");
-    d.drive.maxCapacity = 1000;
-    d.drive.visibleCapacity = 500;
-    d.drive.hpaSize = 100;
-    d.drive.dcoSize = 50;
-    d.drive.blockSize = 512;
-    d.drive.temperature[0] = 38;
-    d.drive.health[0] = 0;
-    d.drive.driveValues[0] = 12;
-    d.drive.driveValues[1] = 34;
-    d.drive.driveValues[2] = 0;
-    return d;
-}
-
-// A USB write-blocker: visible space only from its mounted volume.
-DeviceInfo usbBlocker()
-{
-    DeviceInfo d;
-    d.isUwbDevice = true;
-    d.dock.present = true;
-    put(d.dock.name, "Clampwell");
-    put(d.dock.vendor, "Tovra");
-    put(d.dock.serialNumber, "00000000001B");
-    put(d.dock.firmwareNumber, "1.05");
-    put(d.dock.hashText, "32f6ed224e9ef8cb156740e609a619c7");
-    d.dock.productId = 1234;
-    d.dock.usbVendorId = 0x2B4D;
-    d.dock.mode = 1;
-
-    d.drive.present = true;
-    put(d.drive.disk.vendor, "ACME");
-    put(d.drive.disk.model, "ACME SSD");
-    put(d.drive.disk.serialNumber, "S9");
-    put(d.drive.disk.firmware, "1.0");
-    d.drive.disk.volumeCount = 1;
-    put(d.drive.disk.volumes[0].name, "USB Disk");
-    d.drive.disk.volumes[0].totalBytes = 1024000;
-    d.drive.maxCapacity = 4000;
-    d.drive.blockSize = 512;
-    return d;
-}
+using sample::setText;
 
 const char *const StarRule = "*********************************************************************\n";
 const char *const DotRule = ".....................................................................\n";
@@ -161,7 +93,7 @@ void TestDeviceReport::dockAsText()
         "   Vendor ID = 3C7A15\n"
         "   Chip ID   = 0012ABCD\n"
         "\n";
-    QCOMPARE(body(true, dock()), expected);
+    QCOMPARE(body(true, sample::dockWithDrive()), expected);
 }
 
 void TestDeviceReport::dockAsHtml()
@@ -191,7 +123,7 @@ void TestDeviceReport::dockAsHtml()
         "<td>2B4D</td></tr></table></p>\n"
         "<p><b>FireWire IDs</b><table><td>Vendor ID</td><td>3C7A15</td></tr><tr><td>Chip ID</td>"
         "<td>0012ABCD</td></tr></table></p>\n";
-    QCOMPARE(body(false, dock()), expected);
+    QCOMPARE(body(false, sample::dockWithDrive()), expected);
     QCOMPARE(DeviceReport::footer(false),
              QString("<p>Lumaris - 3.0.0.4<br>Tovra, Inc.<br><a href=\"https://www.tovra.com\">"
                      "https://www.tovra.com</a></p></html>"));
@@ -224,7 +156,7 @@ void TestDeviceReport::usbWriteBlockerAsText()
         "   Product ID = 1234\n"
         "   Vendor ID  = 2B4D\n"
         "\n";
-    QCOMPARE(body(true, usbBlocker()), expected);
+    QCOMPARE(body(true, sample::usbWriteBlocker()), expected);
     QCOMPARE(DeviceReport::footer(true),
              QString(StarRule) + "Lumaris - 3.0.0.4\n" + DotRule +
                  "Tovra, Inc.\nhttps://www.tovra.com\n" + QString(StarRule).trimmed());
@@ -254,7 +186,7 @@ void TestDeviceReport::missingParts()
     QFETCH(bool, text);
     QFETCH(bool, withDrive);
     QFETCH(QString, expected);
-    DeviceInfo d = withDrive ? dock() : DeviceInfo();
+    DeviceInfo d = withDrive ? sample::dockWithDrive() : DeviceInfo();
     d.dock = DockInfo();
     const QString report = body(text, d);
     QVERIFY2(report.endsWith(expected), qPrintable(report));
@@ -319,7 +251,7 @@ void TestDeviceReport::capacityBlock()
     QFETCH(quint64, dco);
     QFETCH(uint, sectorSize);
     QFETCH(QString, lines);
-    DeviceInfo d = dock();
+    DeviceInfo d = sample::dockWithDrive();
     d.drive.maxCapacity = max;
     d.drive.visibleCapacity = visible;
     d.drive.hpaSize = hpa;
@@ -348,7 +280,7 @@ void TestDeviceReport::percentages()
     QFETCH(quint64, max);
     QFETCH(quint64, visible);
     QFETCH(QString, cells);
-    DeviceInfo d = dock();
+    DeviceInfo d = sample::dockWithDrive();
     d.drive.maxCapacity = max;
     d.drive.visibleCapacity = visible;
     d.drive.hpaSize = 0;
@@ -381,7 +313,7 @@ void TestDeviceReport::driveStatus()
     QFETCH(bool, smart);
     QFETCH(int, health);
     QFETCH(QString, lines);
-    DeviceInfo d = dock();
+    DeviceInfo d = sample::dockWithDrive();
     d.drive.health[0] = health;
     d.drive.smartValid = smart;
     d.drive.smart.values[12] = 41;   // attribute 194
@@ -429,14 +361,14 @@ void TestDeviceReport::productFields()
     QFETCH(QString, field);
     QFETCH(QString, value);
     QFETCH(QString, line);
-    DeviceInfo d = dock();
+    DeviceInfo d = sample::dockWithDrive();
     const QByteArray v = value.toUtf8();
-    if (field == "serial") put(d.dock.serialNumber, v);
-    if (field == "name") put(d.dock.name, v);
-    if (field == "firmware") put(d.dock.firmwareNumber, v);
+    if (field == "serial") setText(d.dock.serialNumber, v.constData());
+    if (field == "name") setText(d.dock.name, v.constData());
+    if (field == "firmware") setText(d.dock.firmwareNumber, v.constData());
     if (field == "hash") {
         d.isUwbDevice = true;
-        put(d.dock.hashText, v);
+        setText(d.dock.hashText, v.constData());
     }
     if (field == "mode") d.dock.mode = value.toInt();
     if (field == "hpadco") d.dock.hpaDcoMode = value.toInt();
@@ -452,10 +384,10 @@ void TestDeviceReport::productFields()
 // examination: in the HTML report they are text, never markup.
 void TestDeviceReport::htmlEscapesDeviceTexts()
 {
-    DeviceInfo d = dock();
-    put(d.drive.disk.volumes[0].name, "<script>x</script>");
-    put(d.drive.disk.model, "A&B \"M\"");
-    put(d.dock.name, "<b>Bay</b>");
+    DeviceInfo d = sample::dockWithDrive();
+    setText(d.drive.disk.volumes[0].name, "<script>x</script>");
+    setText(d.drive.disk.model, "A&B \"M\"");
+    setText(d.dock.name, "<b>Bay</b>");
     const QString html = body(false, d);
     QVERIFY(!html.contains("<script>"));
     QVERIFY(html.contains("<td>&lt;script&gt;x&lt;/script&gt;, Data</td>"));
@@ -467,9 +399,9 @@ void TestDeviceReport::htmlEscapesDeviceTexts()
 
 void TestDeviceReport::fieldsAreFilledOnce()
 {
-    DeviceInfo d = dock();
-    put(d.drive.disk.model, "$(dr_serial)");
-    put(d.drive.disk.volumes[0].name, "$(d_name)$(");
+    DeviceInfo d = sample::dockWithDrive();
+    setText(d.drive.disk.model, "$(dr_serial)");
+    setText(d.drive.disk.volumes[0].name, "$(d_name)$(");
     const QString text = DeviceReport::driveDetails(true, &d);
     QVERIFY(text.contains("   Model Number      = $(dr_serial)\n"));
     QVERIFY(text.contains("   Mounted Volume(s) = $(d_name)$(, Data\n"));
@@ -484,10 +416,10 @@ void TestDeviceReport::saveWritesWholeFile()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(100000, 'x'));
     }
-    DeviceInfo d = dock();
+    DeviceInfo d = sample::dockWithDrive();
     // Non-ASCII names fill their arrays: UTF-8 sequences must arrive whole.
-    put(d.drive.disk.volumes[0].name, "Beweisstück Äö");
-    put(d.drive.disk.volumes[1].name, "証拠データ証拠データ");
+    setText(d.drive.disk.volumes[0].name, "Beweisstück Äö");
+    setText(d.drive.disk.volumes[1].name, "証拠データ証拠データ");
     const QDateTime collected(QDate(2024, 3, 5), QTime(14, 7, 9));
     QVERIFY(DeviceReport::save(true, file, &d, &collected));
 
@@ -516,14 +448,10 @@ void TestDeviceReport::saveReportsFailure()
 {
     QFETCH(QString, file);
     if (file == "/dev/full" && !QFile::exists(file)) QSKIP("no /dev/full here");
-    const DeviceInfo d = dock();
+    const DeviceInfo d = sample::dockWithDrive();
     QVERIFY(!DeviceReport::save(true, file, &d, nullptr));
 }
 
-int runDeviceReportTests(int argc, char **argv)
-{
-    TestDeviceReport t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_GUILESS_MAIN(TestDeviceReport)
 
 #include "test_device_report.moc"

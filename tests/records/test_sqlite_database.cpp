@@ -278,10 +278,6 @@ void TestSqliteDatabase::keptStatementsStartAfresh()
     QCOMPARE(db.value("second", 0), QString());
 }
 
-int runSqliteDatabaseTests(int argc, char **argv)
-{
-    TestSqliteDatabase t;
-    return QTest::qExec(&t, argc, argv);
-}
+QTEST_GUILESS_MAIN(TestSqliteDatabase)
 
 #include "test_sqlite_database.moc"

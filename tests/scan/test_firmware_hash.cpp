@@ -3,27 +3,14 @@
 #include <QtTest>
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include "DeviceInfo.h"
 #include "FirmwareHash.h"
-#include "Host.h"
 #include "Rig.h"
+#include "RigFixture.h"
+#include "RigSamples.h"
+#include "SleepRecorder.h"
 #include "UsbWbWorker.h"
-#include "hvWorkerThread.h"
-
-namespace {
-
-// A USB write-blocker on disk3 with the given hash record.
-QString clampwell(const QString &hash)
-{
-    return QString(R"(<rig><device bsd="disk3" kind="uwb" idVendor="0x2B4D" idProduct="0x0100">
-        <deviceRecord><item type="1" value="0x2B4D"/><item type="2" value="0x0100"/></deviceRecord>
-        <driveRecord/>%1</device></rig>)")
-        .arg(hash);
-}
-
-} // namespace
 
 class TestFirmwareHash : public QObject {
     Q_OBJECT
@@ -36,8 +23,7 @@ private slots:
     void readThroughTheLibrary();
 
 private:
-    QTemporaryDir m_dir;
-    int m_polls = 0;
+    RigFixture m_rig;
 };
 
 void TestFirmwareHash::knownHashes_data()
@@ -112,14 +98,10 @@ void TestFirmwareHash::readThroughTheLibrary()
 {
     QFETCH(QString, record);
     QFETCH(int, diskNumber);
-    QVERIFY(rig::LoadText(clampwell(record).toStdString(),
-                          m_dir.filePath(QTest::currentDataTag()).toStdString()));
-    m_polls = 0;
-    host::SetSleeper([this](uint32_t) {
-        ++m_polls;
-        // In place of a second: until the library's reader has ended.
-        for (int i = 0; i < 500 && hvWorkerThread::RunningCount() > 0; ++i) QThread::msleep(1);
-    });
+    // A USB write-blocker on disk3 with the row's hash record.
+    QVERIFY(m_rig.load(clampwell("disk3").remove("hash").addXml(record)));
+    // In place of a second: until the library's reader has ended.
+    SleepRecorder polls(SleepRecorder::waitForLibraryWorkers);
 
     // Whatever the text held before, only what the library reads reaches it.
     QString hash = QStringLiteral("stale");
@@ -135,10 +117,9 @@ void TestFirmwareHash::readThroughTheLibrary()
     QTEST(complete.at(0).at(1).toBool(), "verified");
     QCOMPARE(progress.count(), 0);
     // A failed read polls its full minute, one counted second at a time.
-    if (QTest::currentDataTag() == QLatin1String("hash call fails")) QCOMPARE(m_polls, 2 * 60);
+    if (QTest::currentDataTag() == QLatin1String("hash call fails")) QCOMPARE(polls.count(), 2 * 60);
 
-    for (int i = 0; i < 5000 && hvWorkerThread::RunningCount() > 0; ++i) QThread::msleep(1);
-    host::SetSleeper(nullptr);
+    SleepRecorder::libraryWorkersEnded();
     rig::Unload();
 }
 

@@ -3,60 +3,63 @@
 // the SMART refresh, the accessors and the scan thread.
 #include <QtTest>
 
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include "AppSettings.h"
+#include "AppSettingsReset.h"
 #include "DeviceIoManager.h"
 #include "Host.h"
 #include "RecordText.h"
 #include "Rig.h"
-#include "hvWorkerThread.h"
+#include "RigFixture.h"
+#include "RigSamples.h"
+#include "SleepRecorder.h"
+
+#include <memory>
 
 namespace {
 
 const char kKnownHash[] = "59f5a2a4666921a8634399ba4ef1d89c";
 
-// A dock of the catalog, read through the dock requests. `record` holds the
-// dock record's attributes; vendor, USB vendor id and serial have defaults.
-QString dock(const QString &bsd, QString record, const QString &device = {},
-             const QString &children = {})
+// A dock of the catalog, read through the dock requests: the model's code
+// (none for a dock known by its name alone), name and product id as the dock
+// reports them.
+RigXml dock(const QString &bsd, const QString &code, const QString &name, const QString &productId)
 {
-    for (const char *fallback : {R"(vendor="Tovra")", R"(usbVendorId="0x2B4D")", R"(serial="SN-1")"}) {
-        const QString attribute = QString::fromLatin1(fallback);
-        if (!record.contains(attribute.section('=', 0, 0) + '=')) record += ' ' + attribute;
-    }
-    return QString(R"(<device bsd="%1" kind="dock" interconnect="USB" blockSize="512" %3>
-        <dockRecord version="4" %2/>
-        <identify model="WDC WD10EZEX" serial="D-1" firmware="FW01"/>%4</device>)")
-        .arg(bsd, record, device, children);
+    RigXml device = rigDock(bsd);
+    RigXml &record = device.child("dockRecord");
+    if (!code.isEmpty())
+        record.set("code", code);
+    record.set("name", name).set("productId", productId);
+    return device;
 }
 
-QString evidence(const QString &name = "EVIDENCE")
+RigXml berthDock5(const QString &bsd)
 {
-    return QString(R"(<volume name="%1" slice="1" totalBytes="1048576" freeBytes="4096"/>)")
-        .arg(name);
+    return dock(bsd, "HV023", "Berth Dock 5", "0x23");
 }
 
-// A USB write-blocker (the device-record items), with a hash and, optionally, a volume.
-QString clampwell(const QString &bsd, const QString &device = {}, const QString &children = {},
-                  const QString &name = "USB Clampwell", int productId = 0x0100)
+// A USB write-blocker read through the device-record items, without hash or
+// volume.
+RigXml writeBlocker(const QString &bsd, const QString &name = "USB Clampwell", int productId = 0x0100)
 {
-    return QString(R"(<device bsd="%1" kind="uwb" idVendor="0x2B4D" idProduct="0x0100" %2>
-        <deviceRecord><item type="1" value="0x2B4D"/><item type="2" value="%5"/>
-          <item type="3" text="Tovra"/><item type="4" text="%4"/><item type="5" text="UCW-1"/>
-          <item type="6" value="0x0207"/><item type="7" value="0"/></deviceRecord>
-        <driveRecord><item type="4" text="ST1000DM"/></driveRecord>%3</device>)")
-        .arg(bsd, device, children, name)
-        .arg(productId);
+    RigXml device = clampwell(bsd).remove("hash").remove("volume");
+    RigXml &items = device.child("deviceRecord");
+    items.child("item", "type", "2").set("value", productId);
+    items.child("item", "type", "4").set("text", name);
+    items.child("item", "type", "5").set("text", "UCW-1");
+    return device;
+}
+
+RigXml withHash(RigXml device, const QString &hash)
+{
+    return device.add(RigXml("hash").set("value", hash));
 }
 
 // A dock this program handles and one it does not.
 QString oneAcceptedOneRejected()
 {
-    return dock("disk2", R"(code="HV023" name="Berth Dock 5" productId="0x23")") +
-           dock("disk3", R"(code="HV022" name="Tidegate 2" productId="0x22")");
+    return berthDock5("disk2") + dock("disk3", "HV022", "Tidegate 2", "0x22");
 }
 
 QString hashOf(const Device &d) { return fieldText(d.dock.hashText, sizeof d.dock.hashText); }
@@ -81,55 +84,28 @@ private slots:
     void demoRigOnTheScanThread();
 
 private:
-    bool loadRig(const QString &devices);
-    bool loadRigFile(const QString &path);
+    // The stand-in diskutil sees the same rig.
+    bool loadRig(const QString &devices) { return m_rig->loadShared(devices); }
     void scanOnThread(DeviceIoManager *manager);
 
-    QScopedPointer<QTemporaryDir> m_dir;
-    std::vector<uint32_t> m_sleeps;
-    std::function<void(uint32_t)> m_onSleep;
+    std::unique_ptr<RigFixture> m_rig;
+    std::unique_ptr<SleepRecorder> m_sleeps;
 };
 
 void TestScanManager::init()
 {
-    QSettings(QStringLiteral("Tovra"), QStringLiteral("LMX")).clear();
-    m_dir.reset(new QTemporaryDir);
-    QVERIFY(m_dir->isValid());
+    ResetAppSettings();
+    m_rig = std::make_unique<RigFixture>();
     qunsetenv("LMX_DISKUTIL");
-    m_sleeps.clear();
-    m_onSleep = nullptr;
-    host::SetSleeper([this](uint32_t ms) {
-        m_sleeps.push_back(ms);
-        if (m_onSleep) m_onSleep(ms);
-        // In place of a second of the hash poll: until the library's reader has ended.
-        for (int i = 0; i < 500 && hvWorkerThread::RunningCount() > 0; ++i) QThread::msleep(1);
-    });
+    // In place of a second of the hash poll: until the library's reader has ended.
+    m_sleeps = std::make_unique<SleepRecorder>(SleepRecorder::waitForLibraryWorkers);
 }
 
 void TestScanManager::cleanup()
 {
-    for (int i = 0; i < 5000 && hvWorkerThread::RunningCount() > 0; ++i) QThread::msleep(1);
-    host::SetSleeper(nullptr);
-    rig::Unload();
-    m_dir.reset();
-}
-
-bool TestScanManager::loadRig(const QString &devices)
-{
-    const QString path = m_dir->filePath("rig.xml");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(("<rig>" + devices + "</rig>").toUtf8());
-    file.close();
-    return loadRigFile(path);
-}
-
-bool TestScanManager::loadRigFile(const QString &path)
-{
-    const QString state = m_dir->filePath("state");
-    qputenv("LMX_RIG", path.toLocal8Bit()); // for the diskutil stand-in
-    qputenv("LMX_RIG_STATE", state.toLocal8Bit());
-    return rig::LoadFile(path.toStdString(), state.toStdString());
+    SleepRecorder::libraryWorkersEnded();
+    m_sleeps.reset();
+    m_rig.reset();
 }
 
 // As the main window runs it: the manager on a thread of its own, the scan
@@ -161,25 +137,31 @@ void TestScanManager::noDevices()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(manager.deviceCount(), 0);
     QCOMPARE(manager.incompatibleCount(), 0);
-    QCOMPARE(m_sleeps, std::vector<uint32_t>{1000}); // one second when nothing was found
+    QCOMPARE(m_sleeps->waits(), std::vector<uint32_t>{1000}); // one second when nothing was found
     QVERIFY(manager.lastScanTime().isValid());
 }
 
 void TestScanManager::sortsDevices()
 {
+    RigXml serialWithPunctuation = berthDock5("disk2");
+    serialWithPunctuation.child("dockRecord").set("serial", "BD5 0001#");
+    RigXml otherVendor = berthDock5("disk6");
+    otherVendor.child("dockRecord").set("usbVendorId", "0x1234");
+    RigXml otherVendorNamed = berthDock5("disk7");
+    otherVendorNamed.child("dockRecord").set("usbVendorId", "0x0928").set("vendor", "  halvane ");
+    RigXml vendorOfDigits = berthDock5("disk9");
+    vendorOfDigits.child("dockRecord").set("vendor", "1234").set("serial", "NV-9");
     if (!loadRig(
-        dock("disk2", R"(code="HV023" name="Berth Dock 5" productId="0x23" serial="BD5 0001#")") +
-        dock("disk3", R"(code="HV022" name="Tidegate 2" productId="0x22")") +
+        serialWithPunctuation + dock("disk3", "HV022", "Tidegate 2", "0x22") +
         // 0x4B is no decimal number: product 0, found by its name.
-        dock("disk4", R"(name="Berth Dock 9" productId="0x4B")") +
-        dock("disk5", R"(code="HV053" name="Berth Dock 9" productId="0x99")") +
-        dock("disk6", R"(code="HV023" name="Berth Dock 5" productId="0x23" usbVendorId="0x1234")") +
-        dock("disk7", R"(code="HV023" name="Berth Dock 5" productId="0x23" usbVendorId="0x0928" vendor="  halvane ")") +
-        clampwell("disk8", {}, {}, "USB &#xae;Clampwell") +
-        dock("disk9", R"(code="HV023" name="Berth Dock 5" productId="0x23" vendor="1234" serial="NV-9")") +
+        dock("disk4", {}, "Berth Dock 9", "0x4B") +
+        dock("disk5", "HV053", "Berth Dock 9", "0x99") +
+        otherVendor + otherVendorNamed +
+        writeBlocker("disk8", QString::fromUtf8("USB \xc2\xae" "Clampwell")) +
+        vendorOfDigits +
         R"(<device bsd="disk10" kind="other"/>)" +
-        dock("disk11", R"(code="HV023" name="Berth Dock 5" productId="0x23")", {}, R"(<fail on="dockRecord"/>)") +
-        clampwell("disk12", {}, {}, "Capstan Duo R3", 0x0042)))
+        berthDock5("disk11").add(rigFail("dockRecord")) +
+        writeBlocker("disk12", "Capstan Duo R3", 0x0042)))
         QFAIL("rig not loaded");
     DeviceIoManager manager;
     manager.Scan();
@@ -218,7 +200,7 @@ void TestScanManager::sortsDevices()
         QCOMPARE(d.productId, rejected[i].productId);
         QCOMPARE(d.reason, rejected[i].reason);
     }
-    QVERIFY(m_sleeps.empty());
+    QCOMPARE(m_sleeps->count(), 0);
 }
 
 void TestScanManager::repeatedScanReplacesTheLists()
@@ -260,17 +242,16 @@ void TestScanManager::detectionChecks()
 {
     QFETCH(bool, hash);
     QFETCH(bool, wbtest);
-    const QString known = QString(R"(<hash value="%1"/>)").arg(kKnownHash);
     if (!loadRig(
-        dock("disk2", R"(code="HV023" name="Berth Dock 5" productId="0x23")", R"(writes="pass")", evidence("RW")) +
-        dock("disk3", R"(code="HV023" name="Berth Dock 5" productId="0x23")", R"(writes="blocked")", evidence("WB")) +
-        dock("disk4", R"(code="HV023" name="Berth Dock 5" productId="0x23")") +
-        dock("disk5", R"(code="HV023" name="Berth Dock 5" productId="0x23")", R"(unmountFailures="3")", evidence("STUCK")) +
-        clampwell("disk6", R"(writes="blocked")", known + evidence("CLAMPED")) +
-        clampwell("disk7", {}, known) +
+        berthDock5("disk2").set("writes", "pass").add(rigVolume("RW")) +
+        berthDock5("disk3").set("writes", "blocked").add(rigVolume("WB")) +
+        berthDock5("disk4") +
+        berthDock5("disk5").set("unmountFailures", 3).add(rigVolume("STUCK")) +
+        withHash(writeBlocker("disk6"), kKnownHash).set("writes", "blocked").add(rigVolume("CLAMPED")) +
+        withHash(writeBlocker("disk7"), kKnownHash) +
         // A hash record of the wrong size: the library gives up with 32 zeros.
-        clampwell("disk8", {}, R"(<hash payload="00112233445566778899aabbccddeeff00112233"/>)" +
-                                   evidence("ZEROS"))))
+        writeBlocker("disk8").add(RigXml("hash").set("payload", "00112233445566778899aabbccddeeff00112233"))
+                          .add(rigVolume("ZEROS"))))
         QFAIL("rig not loaded");
     AppSettings::setDetect(hash, wbtest);
     DeviceIoManager manager;
@@ -286,21 +267,20 @@ void TestScanManager::detectionChecks()
     QTEST(results, "results");
     QTEST(hashes, "hashes");
     // No remount prompt during a scan: a write-blocker is remounted like a dock.
-    QVERIFY(std::find(m_sleeps.begin(), m_sleeps.end(), 250u) == m_sleeps.end());
+    QCOMPARE(m_sleeps->count(250), 0);
     // Only write-blockers with a volume are asked for their hash.
     QCOMPARE(rig::CallCount("disk6", "hash") > 0, hash);
     QCOMPARE(rig::CallCount("disk7", "hash"), 0);
-    if (!hash && !wbtest) QVERIFY(m_sleeps.empty());
+    if (!hash && !wbtest) QCOMPARE(m_sleeps->count(), 0);
     QVERIFY(!QFileInfo::exists(QString::fromStdString(host::VolumesRoot()) + "/RW/TOVRATESTFILES"));
 }
 
 void TestScanManager::smartRefresh()
 {
     if (!loadRig(
-        dock("disk2", R"(code="HV023" name="Berth Dock 5" productId="0x23")", {},
-             R"(<smart><attribute id="194" raw="41"/><attribute id="12" raw="7"/></smart>)") +
+        berthDock5("disk2").addXml(R"(<smart><attribute id="194" raw="41"/><attribute id="12" raw="7"/></smart>)") +
         // Without attribute 194 a read counts for nothing.
-        dock("disk3", R"(code="HV023" name="Berth Dock 5" productId="0x23")", {}, R"(<smart><attribute id="4" raw="9"/></smart>)")))
+        berthDock5("disk3").addXml(R"(<smart><attribute id="4" raw="9"/></smart>)")))
         QFAIL("rig not loaded");
     DeviceIoManager manager;
     manager.Scan();
@@ -362,23 +342,22 @@ void TestScanManager::scanArrivingDuringAScanIsIgnored()
     QSignalSpy finished(&manager, &DeviceIoManager::Finished);
     QSignalSpy retrieved(&manager, &DeviceIoManager::SmartDataRetrieved);
     // The scan's closing pause is the moment to come in again.
-    m_onSleep = [&](uint32_t) {
+    m_sleeps->setInstead([&](uint32_t) {
         manager.Scan();
         manager.getSmartData(0);
-    };
+    });
     manager.Scan();
     QCOMPARE(finished.count(), 1);
     QCOMPARE(retrieved.count(), 0);
-    QCOMPARE(m_sleeps, std::vector<uint32_t>{1000});
-    m_onSleep = nullptr;
+    QCOMPARE(m_sleeps->waits(), std::vector<uint32_t>{1000});
+    m_sleeps->setInstead(SleepRecorder::waitForLibraryWorkers);
     manager.Scan(); // and the next one runs again
     QCOMPARE(finished.count(), 2);
 }
 
 void TestScanManager::demoRigOnTheScanThread()
 {
-    const QString demo = QFINDTESTDATA("../../rigs/demo.xml");
-    if (!loadRigFile(demo))
+    if (!m_rig->loadFile(RigFixture::demoRig()))
         QFAIL("demo rig not loaded");
     AppSettings::setDetect(false, true);
     DeviceIoManager manager;

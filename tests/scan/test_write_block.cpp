@@ -6,11 +6,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <functional>
+#include <memory>
 #include <signal.h>
 
 #include "Host.h"
 #include "Rig.h"
+#include "RigFixture.h"
+#include "SleepRecorder.h"
 #include "WriteBlockTest.h"
 
 namespace {
@@ -66,7 +68,8 @@ private slots:
     void runsOnItsOwnThread();
 
 private:
-    bool loadRig(const QString &devices);
+    // The stand-in diskutil sees the same rig.
+    bool loadRig(const QString &devices) { return m_rig->loadShared(devices); }
     QString volumePath(const QString &name) const;
     QString testFolder(const QString &name) const { return volumePath(name) + "/TOVRATESTFILES"; }
     // A diskutil of our own in front of the stand-in: logs each call's
@@ -74,12 +77,12 @@ private:
     void wrapDiskTool(const QString &caseLines);
     QStringList toolCalls() const;
     Observed run(WriteBlockTest &test, const QString &volume, bool usb);
-    int sleepsOf(uint32_t ms) const { return int(std::count(m_sleeps.begin(), m_sleeps.end(), ms)); }
+    int sleepsOf(uint32_t ms) const { return m_sleeps->count(ms); }
 
     QString m_standIn;
     QScopedPointer<QTemporaryDir> m_dir;
-    std::vector<uint32_t> m_sleeps;
-    std::function<void(uint32_t)> m_onSleep;
+    std::unique_ptr<RigFixture> m_rig;
+    std::unique_ptr<SleepRecorder> m_sleeps;
 };
 
 void TestWriteBlock::initTestCase()
@@ -94,34 +97,16 @@ void TestWriteBlock::init()
     QVERIFY(m_dir->isValid());
     QDir::setCurrent(m_dir->path()); // where a command smuggled into a name would leave its file
     qunsetenv("LMX_DISKUTIL"); // the stand-in
-    m_sleeps.clear();
-    m_onSleep = nullptr;
-    host::SetSleeper([this](uint32_t ms) {
-        m_sleeps.push_back(ms);
-        if (m_onSleep) m_onSleep(ms);
-    });
+    m_rig = std::make_unique<RigFixture>();
+    m_sleeps = std::make_unique<SleepRecorder>();
 }
 
 void TestWriteBlock::cleanup()
 {
-    host::SetSleeper(nullptr);
-    rig::Unload();
+    m_sleeps.reset();
+    m_rig.reset();
     QDir::setCurrent(QDir::tempPath());
     m_dir.reset();
-}
-
-bool TestWriteBlock::loadRig(const QString &devices)
-{
-    const QString path = m_dir->filePath("rig.xml");
-    const QString state = m_dir->filePath("state");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(("<rig>" + devices + "</rig>").toUtf8());
-    file.close();
-    // The stand-in tools find the rig through the same variables.
-    qputenv("LMX_RIG", path.toLocal8Bit());
-    qputenv("LMX_RIG_STATE", state.toLocal8Bit());
-    return rig::LoadFile(path.toStdString(), state.toStdString());
 }
 
 QString TestWriteBlock::volumePath(const QString &name) const
@@ -221,7 +206,7 @@ void TestWriteBlock::verdicts()
     QVERIFY(!QFileInfo::exists(testFolder("EVIDENCE")));
     QVERIFY(QFileInfo(volumePath("EVIDENCE")).isDir());
     // The prescribed pauses, none of them sat out.
-    QCOMPARE(m_sleeps, (std::vector<uint32_t>{500, 200, 200, 100, 100, 500}));
+    QCOMPARE(m_sleeps->waits(), (std::vector<uint32_t>{500, 200, 200, 100, 100, 500}));
 }
 
 // ---- Failures ----------------------------------------------------------------
@@ -542,13 +527,13 @@ void TestWriteBlock::usbButtonPressed()
         if (state == WriteBlockTestStart || state == WriteBlockTestUnmounting) looks = 0;
         waiting = state == WriteBlockTestRemounting;
     });
-    m_onSleep = [&](uint32_t ms) {
+    m_sleeps->setInstead([&](uint32_t ms) {
         if (ms == 250 && ++looks == 3) QVERIFY(rig::Press("disk4"));
         if (ms == 1000 && waiting) {
             QVERIFY(rig::Attach("disk4"));
             waiting = false;
         }
-    };
+    });
     const Observed seen = run(test, "CLAMPED", true);
     QCOMPARE(seen.states, QStringList({"1 " + kFirstPrompt, "5 Waiting for drive to remount...",
                                        "1 Preparing for test...", "3 Writing test file to drive...",
@@ -574,7 +559,7 @@ void TestWriteBlock::usbButtonNeverPressed()
     QCOMPARE(seen.result, -1);
     // 120 looks a quarter second apart (about 30 s), and nothing else.
     QCOMPARE(sleepsOf(250), 120);
-    QCOMPARE(int(m_sleeps.size()), 120);
+    QCOMPARE(m_sleeps->count(), 120);
     QVERIFY(!QFileInfo::exists(testFolder("CLAMPED")));
 }
 
@@ -582,9 +567,9 @@ void TestWriteBlock::usbVolumeNeverReturns()
 {
     if (!loadRig(R"(<device bsd="disk4" kind="uwb"><volume name="CLAMPED" slice="1"/></device>)"))
         QFAIL("rig not loaded");
-    m_onSleep = [&](uint32_t ms) {
+    m_sleeps->setInstead([&](uint32_t ms) {
         if (ms == 250 && sleepsOf(250) == 2) QVERIFY(rig::Detach("disk4"));
-    };
+    });
     WriteBlockTest test;
     const Observed seen = run(test, "CLAMPED", true);
     QCOMPARE(seen.states, (QStringList{"1 " + kFirstPrompt, "5 Waiting for drive to remount...",

@@ -2,9 +2,9 @@
 // the checks that fail.
 #include "AppUpdateSoap.h"
 #include "CannedAnswers.h"
+#include "QueuedSpy.h"
 #include "ServiceDouble.h"
 #include "ServiceEndpoints.h"
-#include "ServiceTests.h"
 
 #include <QSignalSpy>
 #include <QThread>
@@ -68,8 +68,8 @@ void TestAppUpdateSoap::checkStartedByTheThread()
     QThread thread;
     auto *client = new AppUpdateSoap;
     client->moveToThread(&thread);
-    QSignalSpy finished(client, &AppUpdateSoap::finished);
-    QSignalSpy failed(client, &AppUpdateSoap::error);
+    QueuedSpy finished(client, &AppUpdateSoap::finished);
+    QueuedSpy failed(client, &AppUpdateSoap::error);
     connect(&thread, &QThread::started, client, &AppUpdateSoap::checkForUpdates);
     connect(client, &AppUpdateSoap::finished, &thread, &QThread::quit);
     thread.start();
@@ -173,9 +173,6 @@ void TestAppUpdateSoap::errorText()
     }
 }
 
-QObject *newAppUpdateSoapTests()
-{
-    return new TestAppUpdateSoap;
-}
+QTEST_GUILESS_MAIN(TestAppUpdateSoap)
 
 #include "test_app_update_soap.moc"

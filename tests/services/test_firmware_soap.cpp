@@ -2,9 +2,9 @@
 // texts, for answers, empty answers and failures.
 #include "CannedAnswers.h"
 #include "FirmwareSoap.h"
+#include "QueuedSpy.h"
 #include "ServiceDouble.h"
 #include "ServiceEndpoints.h"
-#include "ServiceTests.h"
 #include "SoapWire.h"
 
 #include <QSignalSpy>
@@ -85,8 +85,8 @@ void TestFirmwareSoap::previewFromTheServicesThread()
     QThread thread;
     auto *client = new FirmwareSoap;
     client->moveToThread(&thread);
-    QSignalSpy retrieved(client, &FirmwareSoap::previewRetrieved);
-    QSignalSpy failed(client, &FirmwareSoap::error);
+    QueuedSpy retrieved(client, &FirmwareSoap::previewRetrieved);
+    QueuedSpy failed(client, &FirmwareSoap::error);
     connect(client, &FirmwareSoap::previewRetrieved, &thread, &QThread::quit);
     thread.start();
     QVERIFY(QMetaObject::invokeMethod(client, "getCurrentFirmwarePreview", Qt::QueuedConnection,
@@ -260,9 +260,6 @@ void TestFirmwareSoap::fullFirmwareWithoutData()
     QCOMPARE(failed.at(1).at(0).toString(), QStringLiteral("getCurrentFirmware: Busy (2)"));
 }
 
-QObject *newFirmwareSoapTests()
-{
-    return new TestFirmwareSoap;
-}
+QTEST_GUILESS_MAIN(TestFirmwareSoap)
 
 #include "test_firmware_soap.moc"

@@ -7,7 +7,6 @@
 #include "FirmwareSoap.h"
 #include "ServiceDouble.h"
 #include "ServiceEndpoints.h"
-#include "ServiceTests.h"
 #include "ServiceTransferLimit.h"
 
 #include <QElapsedTimer>
@@ -190,9 +189,6 @@ void TestTimeOuts::callsGiveUpAtTheirBounds()
     QCOMPARE(checks[5].message, QStringLiteral("getCurrentFirmwarePreview: SOAP error #-1"));
 }
 
-QObject *newTimeOutTests()
-{
-    return new TestTimeOuts;
-}
+QTEST_GUILESS_MAIN(TestTimeOuts)
 
 #include "test_time_outs.moc"

@@ -5,7 +5,6 @@
 #include "FirmwareSoap.h"
 #include "ServiceDouble.h"
 #include "ServiceEndpoints.h"
-#include "ServiceTests.h"
 #include "SoapWire.h"
 #include "appAppUpdateProxy.h"
 #include "fwFirmwareProxy.h"
@@ -423,9 +422,6 @@ void TestWire::refusedConnection()
     QVERIFY(firmware.hasFault && appUpdate.hasFault);
 }
 
-QObject *newWireTests()
-{
-    return new TestWire;
-}
+QTEST_GUILESS_MAIN(TestWire)
 
 #include "test_wire.moc"

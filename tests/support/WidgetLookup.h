@@ -1,7 +1,7 @@
 // Finds a named child widget of a window under test; a missing one ends the
 // test run at once, since every check after it would be meaningless.
-#ifndef WIDGETLOOKUP_H
-#define WIDGETLOOKUP_H
+#ifndef TESTS_SUPPORT_WIDGETLOOKUP_H
+#define TESTS_SUPPORT_WIDGETLOOKUP_H
 
 #include <QWidget>
 
@@ -9,8 +9,7 @@ template <typename T>
 T *child(QWidget &w, const char *name)
 {
     T *c = w.findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no %s", name);
+    if (!c) qFatal("no %s", name);
     return c;
 }
 

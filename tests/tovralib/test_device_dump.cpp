@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "DeviceDump.h"
+#include "SampleDeviceInfo.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,28 +35,15 @@ void TestDeviceDump::noDevices()
 
 void TestDeviceDump::layout()
 {
-    DeviceInfo dock;
+    // The sample dock on FireWire, with both chip ids, SMART values and
+    // capacities past 32 bits.
+    DeviceInfo dock = sample::dockWithDrive();
     dock.interconnect = 4;
-    dock.dock.version = 4;
-    std::strcpy(dock.dock.hvCode, "HV054");
-    dock.dock.productId = 0x54;
-    std::strcpy(dock.dock.name, "Tovra Forensic Berth 4");
-    std::strcpy(dock.dock.vendor, "Tovra");
-    dock.dock.fireWireVendorId = 0x3C7A15;
-    dock.dock.usbVendorId = 0x2B4D;
-    std::strcpy(dock.dock.serialNumber, "SN1");
-    std::strcpy(dock.dock.firmwareNumber, "f.1");
     dock.dock.chipIdHi = 0xA;
-    dock.dock.chipIdLo = 0xBEEF;
-    dock.dock.mode = 1;
-    dock.dock.hpaDcoMode = 3;
-    dock.drive.present = true;
     dock.drive.maxCapacity = 0x1D1C0BEB0;
     dock.drive.visibleCapacity = 0x1D1C0BE00;
     dock.drive.hpaSize = 0xB0;
     dock.drive.dcoSize = 0;
-    dock.drive.temperature[0] = 41;
-    dock.drive.health[0] = 1;
     dock.drive.smart.values[SmartSlot(4)] = 12;
     dock.drive.smart.values[SmartSlot(12)] = 34;
     dock.drive.smart.values[SmartSlot(198)] = 0;
@@ -68,25 +56,25 @@ void TestDeviceDump::layout()
         banner + "\n//\n//  DEVICE 1 [FireWire]\n//\n" + banner + "\n\n" +
         rule + "\n   DOCK\n" + rule + "\n"
         "         ex5a version: 4\n"
-        "               hvcode: HV054\n"
-        "           product id: 0054\n"
-        "                 name: Tovra Forensic Berth 4\n"
+        "               hvcode: HV055\n"
+        "           product id: 0037\n"
+        "                 name: Forensic DuoBerth\n"
         "               vendor: Tovra\n"
         "   firewire vendor id: 3C7A15\n"
         "        usb vendor id: 2B4D\n"
-        "        serial number: SN1\n"
-        "      firmware number: f.1\n"
+        "        serial number: A1B2C3D4\n"
+        "      firmware number: 2.10\n"
         "           chip id hi: 0A\n"
-        "           chip id lo: 0000BEEF\n"
+        "           chip id lo: 0012ABCD\n"
         "                 mode: 1\n"
-        "         hpa dco mode: 3\n" +
+        "         hpa dco mode: 1\n" +
         rule + "\n   DRIVE\n" + rule + "\n"
         "         max capacity: 1D1C0BEB0\n"
         "     visible capacity: 1D1C0BE00\n"
         "             hpa size: B0\n"
         "             dco size: 0\n"
-        "          temperature: 41\n"
-        "               health: 1\n"
+        "          temperature: 38\n"
+        "               health: 0\n"
         "         starts/stops: 12\n"
         "         power cycles: 34\n"
         "          bad sectors: 0\n" +

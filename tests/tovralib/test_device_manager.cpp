@@ -6,21 +6,19 @@
 #include "Catalog.h"
 #include "DeviceInfoMgr.h"
 #include "Host.h"
+#include "Rig.h"
 #include "RigFixture.h"
+#include "RigSamples.h"
+#include "SleepRecorder.h"
 #include "hvWorkerThread.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
 DeviceInfoMgr *manager()
 {
     return DeviceInfoMgr::GetInstance();
-}
-
-bool waitForWorkers()
-{
-    for (int i = 0; i < 5000 && hvWorkerThread::RunningCount() > 0; ++i) QThread::msleep(1);
-    return hvWorkerThread::RunningCount() == 0;
 }
 
 QByteArray text(const char *field, size_t size)
@@ -60,27 +58,23 @@ private slots:
 
 private:
     RigFixture mRig;
-    std::vector<uint32_t> mSleeps;
+    std::unique_ptr<SleepRecorder> mSleeps;
 };
 
 void TestDeviceManager::init()
 {
     QVERIFY(LoadCatalog(nullptr));
-    mSleeps.clear();
-    host::SetSleeper([this](uint32_t ms) {
-        mSleeps.push_back(ms);
-        WaitForWorkersInstead(ms);
-    });
+    mSleeps = std::make_unique<SleepRecorder>(SleepRecorder::waitForLibraryWorkers);
 }
 
 void TestDeviceManager::cleanup()
 {
-    QVERIFY(waitForWorkers());
+    QVERIFY(SleepRecorder::libraryWorkersEnded());
     QCOMPARE(rig::OpenConnections(), 0);
     QCOMPARE(rig::OutstandingEntries(), 0);
     DeviceInfoMgr::DestroyInstance();
     ClearCatalog();
-    host::SetSleeper({});
+    mSleeps.reset();
     rig::Unload();
 }
 
@@ -260,7 +254,7 @@ void TestDeviceManager::dockFailures()
     QFETCH(QString, fault);
     QFETCH(int, count);
     QFETCH(bool, diskPresent);
-    QVERIFY(mRig.load(evidenceDock("disk2", QString(R"(<fail on="%1"/>)").arg(fault))));
+    QVERIFY(mRig.load(evidenceDock("disk2").add(rigFail(fault))));
     QCOMPARE(manager()->Scan(1, true), count);
     QCOMPARE(manager()->LastError(), std::string("No error."));
     if (count) {
@@ -279,8 +273,8 @@ void TestDeviceManager::dockFailures()
 
 void TestDeviceManager::swappedDockRecord()
 {
-    QString dock = evidenceDock();
-    dock.replace("<dockRecord ", R"(<dockRecord byteOrder="swapped" )");
+    RigXml dock = evidenceDock();
+    dock.child("dockRecord").set("byteOrder", "swapped");
     QVERIFY(mRig.load(dock));
     QCOMPARE(manager()->Scan(0, true), 1);
     const DeviceInfo d = manager()->GetDevice(0, false);
@@ -296,12 +290,13 @@ void TestDeviceManager::swappedDockRecord()
 void TestDeviceManager::writeBlockerFailures_data()
 {
     QTest::addColumn<QString>("device");
-    QTest::newRow("open") << clampwell().replace("<hash", R"(<fail on="open"/><hash)");
-    QTest::newRow("begin") << clampwell().replace("<hash", R"(<fail on="begin"/><hash)");
-    QTest::newRow("device record") << clampwell().replace("<hash", R"(<fail on="deviceRecord"/><hash)");
-    QTest::newRow("drive record") << clampwell().replace("<hash", R"(<fail on="driveRecord"/><hash)");
-    QTest::newRow("error item") << clampwell().replace(R"(<item type="4" text="ST1000DM"/>)",
-                                                       R"(<item type="4" status="0x81" text="x"/>)");
+    QTest::newRow("open") << clampwell().add(rigFail("open")).xml();
+    QTest::newRow("begin") << clampwell().add(rigFail("begin")).xml();
+    QTest::newRow("device record") << clampwell().add(rigFail("deviceRecord")).xml();
+    QTest::newRow("drive record") << clampwell().add(rigFail("driveRecord")).xml();
+    RigXml errorItem = clampwell();
+    errorItem.child("driveRecord").child("item", "type", "4").set("status", "0x81").set("text", "x");
+    QTest::newRow("error item") << errorItem.xml();
 }
 
 void TestDeviceManager::writeBlockerFailures()
@@ -318,7 +313,9 @@ void TestDeviceManager::writeBlockerFailures()
 
 void TestDeviceManager::writeBlockerState()
 {
-    QVERIFY(mRig.load(clampwell("disk3", R"(value="00112233445566778899aabbccddeeff")", "1")));
+    RigXml writable = clampwell("disk3");
+    writable.child("deviceRecord").child("item", "type", "7").set("value", "1");
+    QVERIFY(mRig.load(writable));
     QCOMPARE(manager()->Scan(0, true), 1);
     QCOMPARE(manager()->GetDevice(0, false).dock.mode, 0);
 }
@@ -360,10 +357,10 @@ void TestDeviceManager::volumeLimitAndDiskNumber()
 
 void TestDeviceManager::refreshSmartByDiskNumber()
 {
-    QString other = evidenceDock("disk3");
-    other.replace(R"(<attribute id="4" raw="12"/>)", R"(<attribute id="4" raw="99"/>)")
-        .replace(R"(name="EVIDENCE")", R"(name="EVIDENCE3")")
-        .replace(R"(name="DATA")", R"(name="DATA3")");
+    RigXml other = evidenceDock("disk3");
+    other.child("smart").child("attribute", "id", "4").set("raw", 99);
+    other.child("volume", "name", "EVIDENCE").set("name", "EVIDENCE3");
+    other.child("volume", "name", "DATA").set("name", "DATA3");
     QVERIFY(mRig.load(evidenceDock("disk2") + other));
     SMART_DATA smart;
     smart.values[SmartSlot(194)] = 5;
@@ -403,8 +400,8 @@ void TestDeviceManager::hashArrives()
     std::memset(hash, 'x', sizeof hash);
     manager()->GetFirmwareHash(3, hash, sizeof hash);
     QCOMPARE(QByteArray(hash), QByteArray("00112233445566778899aabbccddeeff"));
-    QVERIFY(mSleeps.size() < 60);
-    for (uint32_t ms : mSleeps) QCOMPARE(ms, 1000u);
+    QVERIFY(mSleeps->count() < 60);
+    for (uint32_t ms : mSleeps->waits()) QCOMPARE(ms, 1000u);
     QCOMPARE(rig::CallCount("disk3", "hash"), 1);
 
     char small[5] = "abcd";
@@ -415,19 +412,20 @@ void TestDeviceManager::hashArrives()
 
 void TestDeviceManager::hashNeverValid()
 {
-    const QString payload20 = R"(payload="000102030405060708090a0b0c0d0e0f10111213")";
-    QVERIFY(mRig.load(clampwell("disk3", payload20)));
+    RigXml payload20 = clampwell("disk3");
+    payload20.child("hash").unset("value").set("payload", "000102030405060708090a0b0c0d0e0f10111213");
+    QVERIFY(mRig.load(payload20));
     char hash[40] = "before";
     manager()->GetFirmwareHash(3, hash, sizeof hash);
     QCOMPARE(QByteArray(hash), QByteArray(32, '0'));
-    QCOMPARE(mSleeps, std::vector<uint32_t>(60, 1000));
+    QCOMPARE(mSleeps->waits(), std::vector<uint32_t>(60, 1000));
 
-    mSleeps.clear();
+    mSleeps->clear();
     QVERIFY(mRig.load(clampwell("disk3")));
     QVERIFY(rig::FailNext("disk3", "hash"));
     manager()->GetFirmwareHash(3, hash, sizeof hash);
     QCOMPARE(QByteArray(hash), QByteArray(32, '0'));
-    QCOMPARE(int(mSleeps.size()), 60);
+    QCOMPARE(mSleeps->count(), 60);
 }
 
 void TestDeviceManager::hashCallOutlastsThePolls()
@@ -435,25 +433,27 @@ void TestDeviceManager::hashCallOutlastsThePolls()
     // The device takes longer than the (replaced) polls: the caller gets
     // zeros at once, and the worker keeps, closes and frees the object when
     // the device finally answers.
-    QVERIFY(mRig.load(clampwell("disk3", R"(value="00112233445566778899aabbccddeeff" delayMs="300")")));
-    host::SetSleeper([this](uint32_t ms) { mSleeps.push_back(ms); });
+    RigXml slow = clampwell("disk3");
+    slow.child("hash").set("delayMs", 300);
+    QVERIFY(mRig.load(slow));
+    mSleeps->setInstead({});
     char hash[40] = "before";
     QElapsedTimer timer;
     timer.start();
     manager()->GetFirmwareHash(3, hash, sizeof hash);
     QVERIFY(timer.elapsed() < 250);
     QCOMPARE(QByteArray(hash), QByteArray(32, '0'));
-    QCOMPARE(int(mSleeps.size()), 60);
+    QCOMPARE(mSleeps->count(), 60);
     QCOMPARE(hvWorkerThread::RunningCount(), 1);
     QCOMPARE(rig::OpenConnections(), 1);
-    QVERIFY(waitForWorkers());
+    QVERIFY(SleepRecorder::libraryWorkersEnded());
     QCOMPARE(rig::OpenConnections(), 0);
     QCOMPARE(rig::CallCount("disk3", "close"), 1);
 }
 
 void TestDeviceManager::hashWithoutWriteBlocker()
 {
-    QVERIFY(mRig.load(evidenceDock("disk2") + clampwell("disk3").replace("<hash", R"(<fail on="open"/><hash)")));
+    QVERIFY(mRig.load(evidenceDock("disk2") + clampwell("disk3").add(rigFail("open"))));
     for (int disk : {2, 3, 4}) {
         char hash[40] = "untouched";
         CaptureOutput out(stdout);
@@ -461,7 +461,7 @@ void TestDeviceManager::hashWithoutWriteBlocker()
         out.finish();
         QCOMPARE(QByteArray(hash), QByteArray("untouched"));
     }
-    QVERIFY(mSleeps.empty());
+    QCOMPARE(mSleeps->count(), 0);
     QCOMPARE(rig::CallCount("disk2", "open"), 0);  // a dock is never asked
 }
 

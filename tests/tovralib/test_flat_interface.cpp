@@ -4,9 +4,13 @@
 
 #include "CaptureOutput.h"
 #include "Host.h"
+#include "Rig.h"
 #include "RigFixture.h"
-#include "hvWorkerThread.h"
+#include "RigSamples.h"
+#include "SleepRecorder.h"
 #include "tovralib.h"
+
+#include <memory>
 
 namespace {
 // A level-0 dock: only what the catalog gives.
@@ -40,11 +44,12 @@ private slots:
 
 private:
     RigFixture mRig;
+    std::unique_ptr<SleepRecorder> mSleeps;
 };
 
 void TestFlatInterface::init()
 {
-    host::SetSleeper(WaitForWorkersInstead);
+    mSleeps = std::make_unique<SleepRecorder>(SleepRecorder::waitForLibraryWorkers);
     QVERIFY(mRig.load(evidenceDock("disk2") + clampwell("disk3") + kCatalogOnlyDock + kLevelFiveDock));
     QCOMPARE(LibInitDefault(), 1);
     QCOMPARE(LibRescan(0, 1, 0), 4);
@@ -53,7 +58,7 @@ void TestFlatInterface::init()
 void TestFlatInterface::cleanup()
 {
     LibShutdown();
-    host::SetSleeper({});
+    mSleeps.reset();
     rig::Unload();
 }
 

@@ -7,67 +7,64 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSemaphore>
-#include <QSettings>
 #include <QStackedWidget>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "ActivityLog.h"
 #include "AppSettings.h"
+#include "AppSettingsReset.h"
 #include "Device.h"
 #include "DeviceSnapshot.h"
-#include "Host.h"
 #include "ModalAnswerer.h"
-#include "WidgetLookup.h"
 #include "ProgressUpload.h"
-#include "lmx3.h"
 #include "Rig.h"
+#include "RigFixture.h"
+#include "RigSamples.h"
+#include "SampleDevice.h"
+#include "SaveFileAnswerer.h"
+#include "SleepRecorder.h"
+#include "WidgetLookup.h"
+#include "lmx3.h"
 
 namespace {
 
-// One dock of the maker behind the driver, with a drive and one volume.
-struct Dock {
-    QString bsd;
-    QString name;        // a catalog name
-    QString productId;   // as the dock reports it, hexadecimal
-    QString serial;
-    QString driveModel;  // empty: no IDENTIFY data
-    QString driveSerial;
-    QString volume;      // empty: nothing mounted
-    int version = 4;
-    int writeBlocked = 1;
-    QString usbVendorId = QStringLiteral("0x2B4D");
+using Dock = RigXml;
 
-    QString xml() const
-    {
-        QString x = QStringLiteral("<device bsd='%1' kind='dock' idVendor='%2' interconnect='USB' "
-                                   "blockSize='512'>")
-                        .arg(bsd, usbVendorId);
-        x += QStringLiteral("<dockRecord code='HV%1' version='%2' name='%3' vendor='Tovra' "
-                            "usbVendorId='%4' serial='%5' firmware='1.0' writeBlocked='%6' "
-                            "productId='0x%1' maxCapacity='1000' visibleCapacity='1000' "
-                            "nativeMax='999'/>")
-                 .arg(productId, QString::number(version), name, usbVendorId, serial,
-                      QString::number(writeBlocked));
-        if (!driveModel.isEmpty())
-            x += QStringLiteral("<identify model='%1' serial='%2' firmware='F1'/>")
-                     .arg(driveModel, driveSerial);
-        x += QStringLiteral("<smart><attribute id='194' raw='41'/></smart>");
-        if (!volume.isEmpty())
-            x += QStringLiteral("<volume name='%1' totalBytes='1000000' freeBytes='1000'/>").arg(volume);
-        return x + QStringLiteral("</device>");
-    }
-};
+// One write-blocked dock of the maker behind the driver, record level 4, with
+// a drive (IDENTIFY and SMART data) and one volume: a catalog name, the
+// product id as the dock reports it (hexadecimal digits), the dock's serial,
+// the drive's model and serial.
+Dock dock(const QString &bsd, const QString &name, const QString &productId, const QString &serial,
+          const QString &driveModel, const QString &driveSerial, const QString &volume)
+{
+    Dock d = rigDock(bsd);
+    d.set("idVendor", "0x2B4D");
+    d.child("dockRecord").set("code", "HV" + productId).set("name", name).set("serial", serial)
+        .set("firmware", "1.0").set("writeBlocked", 1).set("productId", "0x" + productId)
+        .set("maxCapacity", 1000).set("visibleCapacity", 1000).set("nativeMax", 999);
+    d.child("identify").set("model", driveModel).set("serial", driveSerial).set("firmware", "F1");
+    d.addXml("<smart><attribute id='194' raw='41'/></smart>");
+    return d.add(rigVolume(volume));
+}
 
 Dock duoBerth()
 {
-    return {"disk2", "Forensic DuoBerth", "0055", "FDB2-1234567", "KS1000", "KS1-001", "EVIDENCE"};
+    return dock("disk2", "Forensic DuoBerth", "0055", "FDB2-1234567", "KS1000", "KS1-001", "EVIDENCE");
 }
 
 Dock berth()
 {
-    return {"disk3", "Forensic Berth", "0054", "FB4-7654321", "M2000", "M2-002", "CASE"};
+    return dock("disk3", "Forensic Berth", "0054", "FB4-7654321", "M2000", "M2-002", "CASE");
+}
+
+// The dock as another vendor's: the id both in the registry and in its record.
+void setVendor(Dock &d, const QString &usbVendorId)
+{
+    d.set("idVendor", usbVendorId);
+    d.child("dockRecord").set("usbVendorId", usbVendorId);
 }
 
 ProgressUpload *scanDialog()
@@ -111,43 +108,40 @@ private slots:
     void demoRig();
 
 private:
-    void loadRig(const QList<Dock> &docks, const QString &extra = QString());
+    void loadRig(const QList<Dock> &docks);
     void waitForScan();
     void rescanInNextSecond(LMX3 &w);
 
-    QTemporaryDir stateRoot;
-    int rigCount = 0;
+    RigFixture rigs;
+    std::unique_ptr<SleepRecorder> sleeps; // the scan's pause when it finds nothing
 };
 
 void TestScanCycle::initTestCase()
 {
     Q_INIT_RESOURCE(lumaris);
-    QVERIFY(stateRoot.isValid());
 }
 
 void TestScanCycle::init()
 {
-    QSettings(QStringLiteral("Tovra"), QStringLiteral("LMX")).clear();
+    ResetAppSettings();
     AppSettings::setWarnings(false, true, true, true);
     QFile::remove(ActivityLog::databasePath());
-    host::SetSleeper([](uint32_t) {}); // the scan's pause when it finds nothing
+    sleeps = std::make_unique<SleepRecorder>();
     rig::Unload();
 }
 
 void TestScanCycle::cleanup()
 {
-    host::SetSleeper({});
+    sleeps.reset();
 }
 
 // Each load gets a state folder of its own, so every volume starts mounted.
-void TestScanCycle::loadRig(const QList<Dock> &docks, const QString &extra)
+void TestScanCycle::loadRig(const QList<Dock> &docks)
 {
-    QString xml = QStringLiteral("<rig>");
+    QString xml;
     for (const Dock &d : docks)
         xml += d.xml();
-    xml += extra + QStringLiteral("</rig>");
-    const QString state = stateRoot.filePath(QString::number(++rigCount));
-    QVERIFY(rig::LoadText(xml.toStdString(), state.toStdString()));
+    QVERIFY(rigs.load(xml));
 }
 
 void TestScanCycle::waitForScan()
@@ -208,13 +202,10 @@ void TestScanCycle::snapshotIdentity()
 
 void TestScanCycle::snapshotFromRecord()
 {
-    Device d;
-    d.dock.productId = 55;
-    std::strcpy(d.dock.name, "Dock \xc3\xa9");
-    std::strcpy(d.dock.serialNumber, "SER1");
-    d.dock.mode = 1;
-    d.drive.present = true;
-    std::strcpy(d.drive.disk.model, "Model");
+    Device d = sample::device(sample::dockWithDrive()); // product 55, write-blocked, a drive
+    sample::setText(d.dock.name, "Dock \xc3\xa9");
+    sample::setText(d.dock.serialNumber, "SER1");
+    sample::setText(d.drive.disk.model, "Model");
     // A field filled to its last byte, without terminating NUL, reads to its end.
     std::memset(d.drive.disk.serialNumber, 'Z', sizeof d.drive.disk.serialNumber);
 
@@ -253,11 +244,13 @@ void TestScanCycle::detectionsAreLoggedOncePerChange()
     const QList<Step> steps = {
         {"same devices", [] {}, inOrder, 0, nullptr},
         {"same devices, other order", [] {}, reversed, 0, nullptr},
-        {"read/write switch only", [&] { a.writeBlocked = 0; }, inOrder, 0, nullptr},
-        {"serial read one short", [&] { b.serial = "FB4-765432"; }, inOrder, 0, nullptr},
-        {"drive swapped", [&] { b.driveModel = "O3000"; b.driveSerial = "O3-9"; }, inOrder, 1,
-         "O3000"},
-        {"drive unplugged", [&] { a.driveModel.clear(); a.volume.clear(); }, inOrder, 1,
+        {"read/write switch only", [&] { a.child("dockRecord").set("writeBlocked", 0); }, inOrder, 0,
+         nullptr},
+        {"serial read one short", [&] { b.child("dockRecord").set("serial", "FB4-765432"); }, inOrder,
+         0, nullptr},
+        {"drive swapped", [&] { b.child("identify").set("model", "O3000").set("serial", "O3-9"); },
+         inOrder, 1, "O3000"},
+        {"drive unplugged", [&] { a.remove("identify").remove("volume"); }, inOrder, 1,
          "Forensic DuoBerth"},
     };
     for (const Step &step : steps) {
@@ -277,7 +270,7 @@ void TestScanCycle::detectionsAreLoggedOncePerChange()
 void TestScanCycle::firstScanFillsTheWindow()
 {
     Dock noVolume = berth();
-    noVolume.volume.clear();
+    noVolume.remove("volume");
     loadRig({duoBerth(), noVolume});
     ModalAnswerer answers;
     LMX3 w;
@@ -315,8 +308,6 @@ void TestScanCycle::firstScanFillsTheWindow()
 
 void TestScanCycle::noDevices()
 {
-    int sleeps = 0;
-    host::SetSleeper([&](uint32_t) { ++sleeps; });
     loadRig({});
     ModalAnswerer answers;
     LMX3 w;
@@ -329,17 +320,17 @@ void TestScanCycle::noDevices()
     QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(TabAbout));
     QVERIFY(logEntries().isEmpty());
     QVERIFY(answers.boxes.isEmpty());
-    QVERIFY(sleeps >= 1);
+    QVERIFY(sleeps->count() >= 1);
 }
 
 void TestScanCycle::incompatibleBox()
 {
     Dock otherVendor = berth();
-    otherVendor.bsd = "disk4";
-    otherVendor.usbVendorId = "0x1234";
-    otherVendor.serial = "X-1";
-    Dock notForUs{"disk5", "Quay 200", "0003", "", "Pellam P1", "P1-1", "MEDIA"};
-    notForUs.version = 2;
+    otherVendor.set("bsd", "disk4");
+    setVendor(otherVendor, "0x1234");
+    otherVendor.child("dockRecord").set("serial", "X-1");
+    Dock notForUs = dock("disk5", "Quay 200", "0003", "", "Pellam P1", "P1-1", "MEDIA");
+    notForUs.child("dockRecord").set("version", 2);
     loadRig({duoBerth(), otherVendor, notForUs});
     ModalAnswerer answers;
     LMX3 w;
@@ -361,15 +352,15 @@ void TestScanCycle::incompatibleBox()
 void TestScanCycle::smartOnlyForOlderDocks()
 {
     Dock older = berth();
-    older.version = 2;
+    older.child("dockRecord").set("version", 2);
     Dock newer = duoBerth();
-    newer.version = 3;
+    newer.child("dockRecord").set("version", 3);
     loadRig({older, newer});
     ModalAnswerer answers;
     LMX3 w;
     waitForScan();
-    QCOMPARE(rig::CallCount(older.bsd.toStdString(), "smart"), 1);
-    QCOMPARE(rig::CallCount(newer.bsd.toStdString(), "smart"), 0);
+    QCOMPARE(rig::CallCount(older.attribute("bsd").toStdString(), "smart"), 1);
+    QCOMPARE(rig::CallCount(newer.attribute("bsd").toStdString(), "smart"), 0);
 }
 
 void TestScanCycle::confirmedQuestionScans()
@@ -397,6 +388,7 @@ void TestScanCycle::savesReportAsHtmlOrText()
 {
     loadRig({duoBerth()});
     ModalAnswerer answers;
+    SaveFileAnswerer files;
     LMX3 w;
     waitForScan();
     QTemporaryDir out;
@@ -404,7 +396,7 @@ void TestScanCycle::savesReportAsHtmlOrText()
     for (const Case &c : {Case{"r.html", true}, Case{"r.HTML", false}, Case{"r.txt", false},
                           Case{"r", false}}) {
         const QString path = out.filePath(QLatin1String(c.name));
-        answers.answerFileDialog(path);
+        files.answer(path);
         child<QPushButton>(w, "buttonSave")->click();
         QFile f(path);
         QVERIFY2(f.open(QIODevice::ReadOnly), c.name);
@@ -420,13 +412,14 @@ void TestScanCycle::reportThatCannotBeWritten()
     loadRig({duoBerth()});
     ModalAnswerer answers;
     answers.setDefaultBoxAnswer(QMessageBox::Ok);
+    SaveFileAnswerer files;
     LMX3 w;
     waitForScan();
     QTemporaryDir out;
     QFile blocker(out.filePath("file"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    answers.answerFileDialog(out.filePath("file/report.txt")); // under a file: cannot be created
+    files.answer(out.filePath("file/report.txt")); // under a file: cannot be created
     child<QPushButton>(w, "buttonSave")->click();
     QCOMPARE(answers.boxes.size(), 1);
     QCOMPARE(answers.boxes[0].title, QStringLiteral("Failed to save log"));
@@ -444,7 +437,7 @@ void TestScanCycle::closingDuringScanWaitsForIt()
     std::atomic<bool> entered{false};
     std::atomic<bool> left{false};
     QSemaphore go;
-    host::SetSleeper([&](uint32_t) {
+    sleeps->setInstead([&](uint32_t) {
         entered = true;
         go.tryAcquire(1, 10000);
         left = true;
@@ -466,10 +459,10 @@ void TestScanCycle::closingDuringScanWaitsForIt()
 // logged once, every rejected one named with its reason, a report saved.
 void TestScanCycle::demoRig()
 {
-    const QString state = stateRoot.filePath(QStringLiteral("demo"));
-    QVERIFY(rig::LoadFile(LMX_SOURCE_DIR "/rigs/demo.xml", state.toStdString()));
+    QVERIFY(rigs.loadFile(RigFixture::demoRig()));
     ModalAnswerer answers;
     answers.setDefaultBoxAnswer(QMessageBox::Ok);
+    SaveFileAnswerer files;
     LMX3 w;
     waitForScan();
 
@@ -492,7 +485,7 @@ void TestScanCycle::demoRig()
                  qPrintable(line));
 
     QTemporaryDir out;
-    answers.answerFileDialog(out.filePath(QStringLiteral("demo.html")));
+    files.answer(out.filePath(QStringLiteral("demo.html")));
     child<QPushButton>(w, "buttonSave")->click();
     QVERIFY(QFileInfo(out.filePath(QStringLiteral("demo.html"))).size() > 0);
 }

@@ -1,7 +1,8 @@
 // Points HOME at an empty temporary folder for as long as it lives, so that
-// each case starts without an application-data folder or database.
-#ifndef FRESHHOME_H
-#define FRESHHOME_H
+// each case starts without an application-data folder or database. (The
+// process as a whole already has a home of its own: TestHome.cpp.)
+#ifndef TESTS_SUPPORT_FRESHHOME_H
+#define TESTS_SUPPORT_FRESHHOME_H
 
 #include <QTemporaryDir>
 #include <QtGlobal>

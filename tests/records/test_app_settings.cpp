@@ -1,15 +1,17 @@
-// Settings run against the private HOME that the test runner sets up, never
-// the user's own store.
+// Settings run against the test process's own home (TestHome), never the
+// user's own store.
 #include <QtTest>
 
 #include <QSettings>
 
 #include "AppSettings.h"
+#include "AppSettingsReset.h"
 
 class TestAppSettings : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QSettings(QStringLiteral("Tovra"), QStringLiteral("LMX")).clear(); }
+    void init() { ResetAppSettings(); }
+    void storeIsInTheTestProcessHome();
     void defaultsOnFreshStore();
     void setDetectLeavesWarningsAlone();
     void setWarningsRoundTrip();
@@ -17,6 +19,14 @@ private slots:
     void storedValuesAreNotClamped();
     void textValuesConvert();
 };
+
+void TestAppSettings::storeIsInTheTestProcessHome()
+{
+    const QString home = QDir::homePath();
+    QVERIFY2(QFileInfo(home).fileName().startsWith(QLatin1String("lmx-test-")), qPrintable(home));
+    const QString store = QSettings(QStringLiteral("Tovra"), QStringLiteral("LMX")).fileName();
+    QVERIFY2(store.startsWith(home + QLatin1Char('/')), qPrintable(store));
+}
 
 void TestAppSettings::defaultsOnFreshStore()
 {

@@ -9,14 +9,15 @@
 #include <QListView>
 #include <QPushButton>
 #include <QResource>
-#include <QSettings>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
 #include "AppSettings.h"
+#include "AppSettingsReset.h"
 #include "AppStartup.h"
-#include "Host.h"
 #include "ModalAnswerer.h"
+#include "SaveFileAnswerer.h"
+#include "SleepRecorder.h"
 #include "WidgetLookup.h"
 #include "WidgetAbout.h"
 #include "WidgetDrive.h"
@@ -59,6 +60,9 @@ private slots:
 
     void saveDialogDefaults_data();
     void saveDialogDefaults();
+
+private:
+    SleepRecorder sleeps; // the first scan finds nothing and would pause
 };
 
 void TestMainWindow::initTestCase()
@@ -70,8 +74,7 @@ void TestMainWindow::initTestCase()
 
 void TestMainWindow::init()
 {
-    QSettings(QStringLiteral("Tovra"), QStringLiteral("LMX")).clear();
-    host::SetSleeper([](uint32_t) {}); // the first scan finds nothing and would pause
+    ResetAppSettings();
 }
 
 void TestMainWindow::identityAndStyle()
@@ -306,16 +309,17 @@ void TestMainWindow::saveDialogDefaults()
     const QString documents = QDir::homePath() + QStringLiteral("/Documents");
     QVERIFY(QDir().mkpath(documents));
 
-    ModalAnswerer answers; // the dialog is cancelled
+    ModalAnswerer answers;
+    SaveFileAnswerer files; // the question is cancelled
     LMX3 w;
     QVERIFY(QMetaObject::invokeMethod(&w, "saveInfoToFile"));
-    QCOMPARE(answers.fileDialogs.size(), 1);
-    const ModalAnswerer::FileDialog &d = answers.fileDialogs[0];
-    QCOMPARE(d.title, QStringLiteral("Save Device Information"));
-    QCOMPARE(d.directory, QDir(documents).absolutePath());
-    QCOMPARE(d.fileName, fileName);
-    QCOMPARE(d.selectedFilter, filter);
-    QCOMPARE(d.filters, QStringList({"HTML File (*.html)", "Text File (*.txt)"}));
+    QCOMPARE(files.questions.size(), 1);
+    const SaveFileAnswerer::Question &q = files.questions[0];
+    QCOMPARE(q.caption, QStringLiteral("Save Device Information"));
+    QCOMPARE(q.folder(), QDir(documents).absolutePath());
+    QCOMPARE(q.fileName(), fileName);
+    QCOMPARE(q.selectedFilter, filter);
+    QCOMPARE(q.filters(), QStringList({"HTML File (*.html)", "Text File (*.txt)"}));
     QVERIFY(answers.boxes.isEmpty()); // cancelling says nothing
     QVERIFY(QDir(documents).entryList(QDir::Files).isEmpty());
 }

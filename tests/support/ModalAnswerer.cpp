@@ -1,0 +1,29 @@
+#include "ModalAnswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+ModalAnswerer::ModalAnswerer()
+{
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
+    timer.start();
+}
+
+void ModalAnswerer::poll()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == handled) return;
+    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        handled = box;
+        boxes.append({box->windowTitle(), box->text(), box->detailedText(), box->icon()});
+        const QMessageBox::StandardButton b =
+            boxAnswers.isEmpty() ? defaultBoxAnswer : boxAnswers.takeFirst();
+        QTimer::singleShot(0, box, [box, b] {
+            if (QAbstractButton *button = box->button(b))
+                button->click();
+            else
+                box->done(b);
+        });
+    }
+}

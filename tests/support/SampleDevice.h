@@ -1,0 +1,23 @@
+// The program's record of a scanned device (Device) made from a sample of
+// SampleDeviceInfo.h, with the outcome of its last write-block test:
+//     const Device d = sample::device(sample::usbWriteBlocker(), 2);
+#ifndef TESTS_SUPPORT_SAMPLEDEVICE_H
+#define TESTS_SUPPORT_SAMPLEDEVICE_H
+
+#include "Device.h"
+#include "SampleDeviceInfo.h"
+
+namespace sample {
+
+// writeBlockResult: 0 not tested, 1 read/write, 2 write-blocked, -1 failed.
+inline Device device(const DeviceInfo &info, int writeBlockResult = 0)
+{
+    Device d;
+    static_cast<DeviceInfo &>(d) = info;
+    d.writeBlockResult = writeBlockResult;
+    return d;
+}
+
+} // namespace sample
+
+#endif
