@@ -184,10 +184,10 @@ void ActivityLog::logFirmwareHash(const QString &hash, bool verified)
 
 void ActivityLog::logWriteBlockTest(int result)
 {
-    QString text = QString("Write-block test for %1%2 %3.")
-                       .arg(labelName(), labelSerial(),
-                            result == -1 || result == 0 ? "failed to complete"
-                                                        : "completed successfully");
+    QString text =
+        QString("Write-block test for %1%2 %3.")
+            .arg(labelName(), labelSerial(),
+                 result == -1 || result == 0 ? "failed to complete" : "completed successfully");
     if (result == 2)
         text += " The device is write-blocked.";
     else if (result == 1)

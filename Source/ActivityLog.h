@@ -29,8 +29,8 @@ public:
                    const QString &firmware);
 
     void addEntry(const QString &details, const QDateTime *when = nullptr);
-    void logDetection(const QString &driveModel, const QString &driveSerial,
-                      const QDateTime *when, const int *readWriteStatus);
+    void logDetection(const QString &driveModel, const QString &driveSerial, const QDateTime *when,
+                      const int *readWriteStatus);
     void logFirmwareChanged(const QString &current, const QString &previous);
     void logFirmwareHash(const QString &hash, bool verified);
     void logWriteBlockTest(int result);

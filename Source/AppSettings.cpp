@@ -20,16 +20,46 @@ void write(const char *key, const QVariant &value)
 
 namespace AppSettings {
 
-bool detectHash() { return read("detect/hash", false).toBool(); }
-bool detectWbTest() { return read("detect/wbtest", false).toBool(); }
-bool warnRescan() { return read("warn/rescan", true).toBool(); }
-bool warnWbTest() { return read("warn/wbtest", true).toBool(); }
-bool warnCheck() { return read("warn/check", true).toBool(); }
-bool warnLink() { return read("warn/link", true).toBool(); }
-int reportType() { return read("report/type", 0).toInt(); }
-int appCheckFrequency() { return read("appCheckFrequency", 0).toInt(); }
-qulonglong lastFirmwareCheck() { return read("lastFirmwareCheck", 0).toULongLong(); }
-qulonglong lastAppCheck() { return read("lastAppCheck", 0).toULongLong(); }
+bool detectHash()
+{
+    return read("detect/hash", false).toBool();
+}
+bool detectWbTest()
+{
+    return read("detect/wbtest", false).toBool();
+}
+bool warnRescan()
+{
+    return read("warn/rescan", true).toBool();
+}
+bool warnWbTest()
+{
+    return read("warn/wbtest", true).toBool();
+}
+bool warnCheck()
+{
+    return read("warn/check", true).toBool();
+}
+bool warnLink()
+{
+    return read("warn/link", true).toBool();
+}
+int reportType()
+{
+    return read("report/type", 0).toInt();
+}
+int appCheckFrequency()
+{
+    return read("appCheckFrequency", 0).toInt();
+}
+qulonglong lastFirmwareCheck()
+{
+    return read("lastFirmwareCheck", 0).toULongLong();
+}
+qulonglong lastAppCheck()
+{
+    return read("lastAppCheck", 0).toULongLong();
+}
 
 void setDetect(const bool &hash, const bool &wbtest)
 {
@@ -47,12 +77,24 @@ void setWarnings(const bool &rescan, const bool &wbtest, const bool &check, cons
     settings.setValue(QStringLiteral("warn/link"), link);
 }
 
-void setReportType(int type) { write("report/type", type); }
+void setReportType(int type)
+{
+    write("report/type", type);
+}
 
-void setAppCheckFrequency(int frequency) { write("appCheckFrequency", frequency); }
+void setAppCheckFrequency(int frequency)
+{
+    write("appCheckFrequency", frequency);
+}
 
-void setLastFirmwareCheck(qulonglong msecsSinceEpoch) { write("lastFirmwareCheck", msecsSinceEpoch); }
+void setLastFirmwareCheck(qulonglong msecsSinceEpoch)
+{
+    write("lastFirmwareCheck", msecsSinceEpoch);
+}
 
-void setLastAppCheck(qulonglong msecsSinceEpoch) { write("lastAppCheck", msecsSinceEpoch); }
+void setLastAppCheck(qulonglong msecsSinceEpoch)
+{
+    write("lastAppCheck", msecsSinceEpoch);
+}
 
 } // namespace AppSettings

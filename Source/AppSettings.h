@@ -13,8 +13,8 @@ bool warnRescan();
 bool warnWbTest();
 bool warnCheck();
 bool warnLink();
-int reportType();          // 0 HTML, 1 text
-int appCheckFrequency();   // 0 never, 1 daily, 2 weekly, 3 monthly
+int reportType();               // 0 HTML, 1 text
+int appCheckFrequency();        // 0 never, 1 daily, 2 weekly, 3 monthly
 qulonglong lastFirmwareCheck(); // ms since the epoch, 0 never
 qulonglong lastAppCheck();      // ms since the epoch, 0 never
 

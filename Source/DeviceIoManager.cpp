@@ -49,7 +49,10 @@ void DeviceIoManager::getSmartData(int index)
     emit SmartDataRetrieved();
 }
 
-int DeviceIoManager::deviceCount() const { return static_cast<int>(m_devices.size()); }
+int DeviceIoManager::deviceCount() const
+{
+    return static_cast<int>(m_devices.size());
+}
 
 Device DeviceIoManager::device(int i) const
 {
@@ -63,7 +66,10 @@ Device *DeviceIoManager::devicePointer(int i)
     return &m_devices[static_cast<size_t>(i)];
 }
 
-int DeviceIoManager::incompatibleCount() const { return static_cast<int>(m_incompatible.size()); }
+int DeviceIoManager::incompatibleCount() const
+{
+    return static_cast<int>(m_incompatible.size());
+}
 
 IncompatibleDevice DeviceIoManager::incompatibleDevice(int i) const
 {
@@ -71,4 +77,7 @@ IncompatibleDevice DeviceIoManager::incompatibleDevice(int i) const
     return m_incompatible[static_cast<size_t>(i)];
 }
 
-QDateTime DeviceIoManager::lastScanTime() const { return m_lastScanTime; }
+QDateTime DeviceIoManager::lastScanTime() const
+{
+    return m_lastScanTime;
+}

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Device.h"
-#include "hvSingleton.h"
 #include "IncompatibleDevice.h"
+#include "hvSingleton.h"
 
 // Owns the results of the last scan: the accepted devices and the rejected
 // ones. Lives on the scan thread, where Scan() runs; the GUI thread reads the

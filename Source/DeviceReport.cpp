@@ -91,7 +91,10 @@ struct Capacity {
         const double share = double(count) / double(max) * 100.0;
         if (share < 1e15) percent = QString::number(qRound64(share)) + "%";
     }
-    QString sectorText() const { return sectors == Unknown ? NotReported : QString::number(sectors); }
+    QString sectorText() const
+    {
+        return sectors == Unknown ? NotReported : QString::number(sectors);
+    }
     QString byteText() const { return bytes == Unknown ? NotReported : QString::number(bytes); }
     QString line() const
     {
@@ -114,7 +117,8 @@ QString uniqueIdText(const QString &serial)
 {
     if (serial.isEmpty()) return QStringLiteral("Unknown");
     // The report hides all three on every device.
-    for (const char *placeholder : {kPlaceholderSerial, kUwbPlaceholderSerialA, kUwbPlaceholderSerialB})
+    for (const char *placeholder :
+         {kPlaceholderSerial, kUwbPlaceholderSerialA, kUwbPlaceholderSerialB})
         if (serial == QLatin1String(placeholder)) return QStringLiteral("Value not stored.");
     return serial;
 }
@@ -251,22 +255,31 @@ QString DeviceReport::capacityInfo(bool text, const DeviceInfo *device)
         options["opt_dr_hpa_dco"] = sizesKnown ? pick(text, HtmlHpaDcoKnown, TextHpaDcoKnown)
                                                : pick(text, HtmlHpaDcoUnknown, TextHpaDcoUnknown);
     }
-    if (unusedS != 0 && unusedS != Unknown) options["opt_dr_unused"] = pick(text, HtmlUnused, TextUnused);
+    if (unusedS != 0 && unusedS != Unknown)
+        options["opt_dr_unused"] = pick(text, HtmlUnused, TextUnused);
 
     const Fields fields = {
-        {"dr_max_s", max.sectorText()},     {"dr_vis_s", vis.sectorText()},
-        {"dr_hpa_s", hpa.sectorText()},     {"dr_dco_s", dco.sectorText()},
+        {"dr_max_s", max.sectorText()},
+        {"dr_vis_s", vis.sectorText()},
+        {"dr_hpa_s", hpa.sectorText()},
+        {"dr_dco_s", dco.sectorText()},
         {"dr_unused_s", unused.sectorText()},
-        {"dr_max_b", max.byteText()},       {"dr_vis_b", vis.byteText()},
-        {"dr_hpa_b", hpa.byteText()},       {"dr_dco_b", dco.byteText()},
+        {"dr_max_b", max.byteText()},
+        {"dr_vis_b", vis.byteText()},
+        {"dr_hpa_b", hpa.byteText()},
+        {"dr_dco_b", dco.byteText()},
         {"dr_unused_b", unused.byteText()},
-        {"dr_max_p", NotReported},          {"dr_vis_p", vis.percent},
-        {"dr_hpa_p", hpa.percent},          {"dr_dco_p", dco.percent},
+        {"dr_max_p", NotReported},
+        {"dr_vis_p", vis.percent},
+        {"dr_hpa_p", hpa.percent},
+        {"dr_dco_p", dco.percent},
         {"dr_unused_p", unused.percent},
-        {"dr_sector_size",
-         QString("(1 sector = %1 byte%2)").arg(QString::number(sectorSize), sectorSize == 1 ? "" : "s")},
-        {"dr_max", max.line()},             {"dr_vis", vis.line()},
-        {"dr_hpa", hpa.line()},             {"dr_dco", dco.line()},
+        {"dr_sector_size", QString("(1 sector = %1 byte%2)")
+                               .arg(QString::number(sectorSize), sectorSize == 1 ? "" : "s")},
+        {"dr_max", max.line()},
+        {"dr_vis", vis.line()},
+        {"dr_hpa", hpa.line()},
+        {"dr_dco", dco.line()},
     };
     return block(text, pick(text, HtmlCapacity, TextCapacity), options, fields);
 }
@@ -299,7 +312,8 @@ QString DeviceReport::deviceDetails(bool text, const DeviceInfo *device)
     const DeviceInfo &d = orEmpty(device);
     using namespace ReportTemplates;
     const Fields options = {
-        {"opt_d_hpa_dco_mode", d.isUwbDevice ? QString() : pick(text, HtmlHpaDcoModeRow, TextHpaDcoModeRow)},
+        {"opt_d_hpa_dco_mode",
+         d.isUwbDevice ? QString() : pick(text, HtmlHpaDcoModeRow, TextHpaDcoModeRow)},
         {"opt_d_usb_wb_hash", d.isUwbDevice ? pick(text, HtmlHashRow, TextHashRow) : QString()},
     };
     const Fields fields = {

@@ -46,10 +46,8 @@ const char *const HtmlDeviceDetails =
     "$(d_uid)</td></tr><tr><td>Fimrware Version</td><td>$(d_firmware)</td></tr>"
     "$(opt_d_usb_wb_hash)<tr><td>Read/Write Status</td><td>$(d_rw_status)</td></tr>"
     "$(opt_d_hpa_dco_mode)</table></p>";
-const char *const HtmlHashRow =
-    "<tr><td>Firmware Hash</td><td>$(d_hash)</td></tr>";
-const char *const HtmlHpaDcoModeRow =
-    "<tr><td>HPA/DCO Behavior</td><td>$(d_hpa_dco)</td></tr>";
+const char *const HtmlHashRow = "<tr><td>Firmware Hash</td><td>$(d_hash)</td></tr>";
+const char *const HtmlHpaDcoModeRow = "<tr><td>HPA/DCO Behavior</td><td>$(d_hpa_dco)</td></tr>";
 const char *const HtmlUsbIds =
     "<p><b>USB IDs</b><table><tr><td>Product ID</td><td>$(d_usb_pid)</td></tr><tr><td>"
     "Vendor ID</td><td>$(d_usb_vid)</td></tr></table></p>";
@@ -69,33 +67,27 @@ const char *const TextHeader =
     "Timestamps\n"
     "   Data Collected: $(time_collected)\n"
     "   Report Created: $(time_created)\n";
-const char *const TextDriveDetails =
-    "Drive Details\n"
-    "   Manufacturer      = $(dr_manuf)\n"
-    "   Model Number      = $(dr_model)\n"
-    "   Serial Number     = $(dr_serial)\n"
-    "   Firmware Revision = $(dr_firmware)\n"
-    "   Mounted Volume(s) = $(dr_volumes)\n";
-const char *const TextCapacity =
-    "Capacity Information $(dr_sector_size)\n"
-    "   Max Capacity      = $(dr_max)\n"
-    "   Visible Capacity  = $(dr_vis)\n"
-    "$(opt_dr_hpa_dco)$(opt_dr_unused)";
-const char *const TextHpaDcoKnown =
-    "   HPA Size          = $(dr_hpa)\n"
-    "   DCO Size          = $(dr_dco)\n";
-const char *const TextHpaDcoUnknown =
-    "   HPA               = Refer to LED on device\n"
-    "   DCO               = Refer to LED on device\n";
-const char *const TextUnused =
-    "   Unused Capacity   = $(dr_unused_s) ( $(dr_unused_b) bytes)\n";
-const char *const TextDriveStatus =
-    "Drive Status\n"
-    "   Temperature  = $(dr_temp)\n"
-    "   Health       = $(dr_health)\n"
-    "   Starts/Stops = $(dr_starts_stops)\n"
-    "   Power Cycles = $(dr_power_cycles)\n"
-    "   Bad Sectors  = $(dr_bad_sectors)\n";
+const char *const TextDriveDetails = "Drive Details\n"
+                                     "   Manufacturer      = $(dr_manuf)\n"
+                                     "   Model Number      = $(dr_model)\n"
+                                     "   Serial Number     = $(dr_serial)\n"
+                                     "   Firmware Revision = $(dr_firmware)\n"
+                                     "   Mounted Volume(s) = $(dr_volumes)\n";
+const char *const TextCapacity = "Capacity Information $(dr_sector_size)\n"
+                                 "   Max Capacity      = $(dr_max)\n"
+                                 "   Visible Capacity  = $(dr_vis)\n"
+                                 "$(opt_dr_hpa_dco)$(opt_dr_unused)";
+const char *const TextHpaDcoKnown = "   HPA Size          = $(dr_hpa)\n"
+                                    "   DCO Size          = $(dr_dco)\n";
+const char *const TextHpaDcoUnknown = "   HPA               = Refer to LED on device\n"
+                                      "   DCO               = Refer to LED on device\n";
+const char *const TextUnused = "   Unused Capacity   = $(dr_unused_s) ( $(dr_unused_b) bytes)\n";
+const char *const TextDriveStatus = "Drive Status\n"
+                                    "   Temperature  = $(dr_temp)\n"
+                                    "   Health       = $(dr_health)\n"
+                                    "   Starts/Stops = $(dr_starts_stops)\n"
+                                    "   Power Cycles = $(dr_power_cycles)\n"
+                                    "   Bad Sectors  = $(dr_bad_sectors)\n";
 const char *const TextDeviceDetails =
     "Device Details\n"
     "   Product Name         = $(d_name)\n"
@@ -104,18 +96,14 @@ const char *const TextDeviceDetails =
     "   Firmware Version     = $(d_firmware)\n"
     "$(opt_d_usb_wb_hash)   Read/Write Status    = $(d_rw_status)\n"
     "$(opt_d_hpa_dco_mode)";
-const char *const TextHashRow =
-    "   Firmware Hash        = $(d_hash)\n";
-const char *const TextHpaDcoModeRow =
-    "   HPA/DCO Behavior     = $(d_hpa_dco)\n";
-const char *const TextUsbIds =
-    "USB IDs\n"
-    "   Product ID = $(d_usb_pid)\n"
-    "   Vendor ID  = $(d_usb_vid)\n";
-const char *const TextFireWireIds =
-    "FireWire IDs\n"
-    "   Vendor ID = $(d_fw_vid)\n"
-    "   Chip ID   = $(d_fw_cid)\n";
+const char *const TextHashRow = "   Firmware Hash        = $(d_hash)\n";
+const char *const TextHpaDcoModeRow = "   HPA/DCO Behavior     = $(d_hpa_dco)\n";
+const char *const TextUsbIds = "USB IDs\n"
+                               "   Product ID = $(d_usb_pid)\n"
+                               "   Vendor ID  = $(d_usb_vid)\n";
+const char *const TextFireWireIds = "FireWire IDs\n"
+                                    "   Vendor ID = $(d_fw_vid)\n"
+                                    "   Chip ID   = $(d_fw_cid)\n";
 const char *const TextFooter =
     "*********************************************************************\n"
     "Lumaris - 3.0.0.4\n"

@@ -19,7 +19,7 @@ DeviceSnapshot DeviceSnapshot::fromDevice(const Device &d)
 }
 
 QList<int> DeviceSnapshot::newOrChanged(const QList<DeviceSnapshot> &previous,
-                                         const QList<DeviceSnapshot> &current)
+                                        const QList<DeviceSnapshot> &current)
 {
     QList<int> changed;
     for (int i = 0; i < current.size(); ++i) {
@@ -31,8 +31,8 @@ QList<int> DeviceSnapshot::newOrChanged(const QList<DeviceSnapshot> &previous,
                 break;
             }
         }
-        if (!kept || kept->drivePresent != c.drivePresent || kept->driveModel != c.driveModel
-            || kept->driveSerial != c.driveSerial)
+        if (!kept || kept->drivePresent != c.drivePresent || kept->driveModel != c.driveModel ||
+            kept->driveSerial != c.driveSerial)
             changed.append(i);
     }
     return changed;
@@ -40,7 +40,7 @@ QList<int> DeviceSnapshot::newOrChanged(const QList<DeviceSnapshot> &previous,
 
 bool DeviceSnapshot::operator==(const DeviceSnapshot &b) const
 {
-    return productId == b.productId && name == b.name
-           && (serial == b.serial || serial.contains(b.serial)
-               || serial.contains(b.serial.left(b.serial.length() - 1)));
+    return productId == b.productId && name == b.name &&
+           (serial == b.serial || serial.contains(b.serial) ||
+            serial.contains(b.serial.left(b.serial.length() - 1)));
 }

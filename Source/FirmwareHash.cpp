@@ -32,5 +32,6 @@ void storeFirmwareHash(DeviceInfo *info, const QString &hash)
     setFieldText(info->dock.hashText, hash);
     // Judged on what was stored: a longer text may begin with the zeros.
     const QString stored = fieldText(info->dock.hashText);
-    if (stored.count(QLatin1Char('0')) == stored.size()) setFieldText(info->dock.hashText, QString());
+    if (stored.count(QLatin1Char('0')) == stored.size())
+        setFieldText(info->dock.hashText, QString());
 }

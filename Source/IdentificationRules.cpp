@@ -32,8 +32,8 @@ void sanitizeDevice(Device *device)
     cleanField(dock.vendor, QStringLiteral("[^A-Za-z\\s\\-]"), true);
 }
 
-bool identifyDevice(CatalogRecord *record, int *reason, const QString &name,
-                    const QString &vendor, int productId, int usbVendorId)
+bool identifyDevice(CatalogRecord *record, int *reason, const QString &name, const QString &vendor,
+                    int productId, int usbVendorId)
 {
     if (name.isEmpty() || vendor.isEmpty()) return false;
 
@@ -91,12 +91,15 @@ bool supportsHpaDco(int productId, const QString &name, const QString &firmware)
             if (firmware == QLatin1String(old)) return false;
         return true;
     }
-    case 54:
-        return name.contains(QLatin1String("Forensic"), Qt::CaseSensitive);
-    case 23: case 26: case 51: case 52: case 53: case 55: case 57:
-        return true;
-    default:
-        return false;
+    case 54: return name.contains(QLatin1String("Forensic"), Qt::CaseSensitive);
+    case 23:
+    case 26:
+    case 51:
+    case 52:
+    case 53:
+    case 55:
+    case 57: return true;
+    default: return false;
     }
 }
 
@@ -110,8 +113,14 @@ int firmwareProductCode(const QString &modelCode)
 {
     // The argument is searched inside each known code, so a part of a code
     // matches; a code with a suffix does not.
-    static const struct { const char *code; int chipType; } codes[] = {
-        {"518KT", 16}, {"518MKE", 18}, {"526KE", 20}, {"516", 14},
+    static const struct {
+        const char *code;
+        int chipType;
+    } codes[] = {
+        {"518KT", 16},
+        {"518MKE", 18},
+        {"526KE", 20},
+        {"516", 14},
     };
     for (const auto &c : codes)
         if (QString::fromLatin1(c.code).contains(modelCode, Qt::CaseInsensitive)) return c.chipType;
@@ -121,8 +130,8 @@ int firmwareProductCode(const QString &modelCode)
 int convertProductId(int reportedId)
 {
     const qint64 value = reportedId;
-    const QString hex = value < 0 ? QLatin1Char('-') + QString::number(-value, 16)
-                                  : QString::number(value, 16);
+    const QString hex =
+        value < 0 ? QLatin1Char('-') + QString::number(-value, 16) : QString::number(value, 16);
     bool ok = false;
     const int converted = hex.toInt(&ok, 10);
     return ok ? converted : 0;

@@ -19,8 +19,8 @@ void sanitizeDevice(Device *device);
 // True when the device is one of the maker's catalog products that this
 // program handles. *record receives the catalog lookup; *reason a reason code
 // on every path except an empty name or vendor, where it is left alone.
-bool identifyDevice(CatalogRecord *record, int *reason, const QString &name,
-                    const QString &vendor, int productId, int usbVendorId);
+bool identifyDevice(CatalogRecord *record, int *reason, const QString &name, const QString &vendor,
+                    int productId, int usbVendorId);
 
 // Whether the product handles HPA/DCO areas.
 bool supportsHpaDco(int productId, const QString &name, const QString &firmware);

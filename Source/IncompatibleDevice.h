@@ -5,8 +5,8 @@
 
 // A device that a scan did not accept, and why.
 struct IncompatibleDevice {
-    QString name;    // cleaned product name
-    QString serial;  // cleaned serial number
+    QString name;      // cleaned product name
+    QString serial;    // cleaned serial number
     int productId = 0; // converted product id
     int reason = 0;    // one of the reasons below
 

@@ -28,27 +28,24 @@ QString timeSinceText(const QDateTime &when, const QDateTime &now)
 
 bool appCheckDue(int frequency, qulonglong lastCheckMs, const QDateTime &now)
 {
-    if (frequency == 0)
-        return false;
+    if (frequency == 0) return false;
     const QDateTime last = QDateTime::fromMSecsSinceEpoch(qint64(lastCheckMs));
     const qint64 days = qAbs(last.daysTo(now));
-    return (frequency == 1 && days >= 1) || (frequency == 2 && days >= 7)
-           || (frequency == 3 && days >= 30);
+    return (frequency == 1 && days >= 1) || (frequency == 2 && days >= 7) ||
+           (frequency == 3 && days >= 30);
 }
 
 QString deviceEntryText(const Device &device)
 {
     QString entry;
-    if (device.dock.present)
-        entry = fieldText(device.dock.name);
+    if (device.dock.present) entry = fieldText(device.dock.name);
     if (device.drive.present) {
         const DiskInfo &disk = device.drive.disk;
         QStringList volumes;
         const int count = qBound(0, int(disk.volumeCount), int(std::size(disk.volumes)));
         for (int v = 0; v < count; ++v)
             volumes << fieldText(disk.volumes[v].name);
-        if (!entry.isEmpty())
-            entry += QStringLiteral(" | ");
+        if (!entry.isEmpty()) entry += QStringLiteral(" | ");
         entry += volumes.join(QStringLiteral(", "));
     }
     return entry;
@@ -57,14 +54,11 @@ QString deviceEntryText(const Device &device)
 QString incompatibleReasonText(int reason)
 {
     switch (reason) {
-    case IncompatibleDevice::kNotMakersDevice:
-        return QStringLiteral("Non-Tovra device");
-    case IncompatibleDevice::kNotInCatalog:
-        return QStringLiteral("Unrecognized Tovra product");
+    case IncompatibleDevice::kNotMakersDevice: return QStringLiteral("Non-Tovra device");
+    case IncompatibleDevice::kNotInCatalog: return QStringLiteral("Unrecognized Tovra product");
     case IncompatibleDevice::kNotHandledHere:
         return QStringLiteral("Product not supported by LMX. Try using Tovra Tunewright");
-    default:
-        return QStringLiteral("Reason unknown");
+    default: return QStringLiteral("Reason unknown");
     }
 }
 

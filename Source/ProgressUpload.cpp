@@ -48,8 +48,7 @@ void ProgressUpload::closeEvent(QCloseEvent *event)
 void ProgressUpload::setBusy(bool busy)
 {
     setRange(0, busy ? 0 : 100);
-    if (QProgressBar *bar = findChild<QProgressBar *>())
-        bar->setTextVisible(!busy);
+    if (QProgressBar *bar = findChild<QProgressBar *>()) bar->setTextVisible(!busy);
 }
 
 void ProgressUpload::setProgress(int progress, QString status)

@@ -31,14 +31,12 @@ int QProgressIndicator::heightForWidth(int w) const
 void QProgressIndicator::startAnimation()
 {
     m_angle = 0;
-    if (m_timerId == -1)
-        m_timerId = startTimer(m_delay, Qt::CoarseTimer);
+    if (m_timerId == -1) m_timerId = startTimer(m_delay, Qt::CoarseTimer);
 }
 
 void QProgressIndicator::stopAnimation()
 {
-    if (m_timerId != -1)
-        killTimer(m_timerId);
+    if (m_timerId != -1) killTimer(m_timerId);
     m_timerId = -1;
     update();
 }
@@ -89,8 +87,7 @@ QProgressIndicator::Geometry QProgressIndicator::geometryFor(const QSize &size)
 
 void QProgressIndicator::paintEvent(QPaintEvent *)
 {
-    if (!m_displayedWhenStopped && !isAnimated())
-        return;
+    if (!m_displayedWhenStopped && !isAnimated()) return;
 
     const Geometry g = geometryFor(size());
     QPainter p(this);

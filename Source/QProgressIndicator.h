@@ -46,9 +46,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    int m_angle = 0;       // 0 to 330 in steps of 30
-    int m_timerId = -1;    // -1 while stopped
-    int m_delay = 40;      // ms per step
+    int m_angle = 0;    // 0 to 330 in steps of 30
+    int m_timerId = -1; // -1 while stopped
+    int m_delay = 40;   // ms per step
     bool m_displayedWhenStopped = false;
     QColor m_color = Qt::black;
 };

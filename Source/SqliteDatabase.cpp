@@ -2,17 +2,15 @@
 
 #include <QDir>
 
-#include <vector>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
 void bindValue(sqlite3_stmt *stmt, int index, const QVariant &v)
 {
     switch (v.userType()) {
-    case QMetaType::UnknownType:
-        sqlite3_bind_null(stmt, index);
-        return;
+    case QMetaType::UnknownType: sqlite3_bind_null(stmt, index); return;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
@@ -20,9 +18,7 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &v)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        sqlite3_bind_int64(stmt, index, v.toLongLong());
-        return;
+    case QMetaType::ULongLong: sqlite3_bind_int64(stmt, index, v.toLongLong()); return;
     default: {
         // A null QString is bound as empty text, not NULL: columns declared
         // NOT NULL take an empty name or serial.
@@ -81,31 +77,38 @@ bool SqliteDatabase::open(const QString &path)
 
 void SqliteDatabase::query(const QString &sql, const QVariantList &values)
 {
-    run(sql, values, [this](sqlite3_stmt *stmt, int columns) {
-        for (int c = 0; c < columns; ++c)
-            columnNames.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
-    }, [this](sqlite3_stmt *stmt, int columns) {
-        QStringList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c) row.append(columnText(stmt, c));
-        rows.append(row);
-    });
+    run(
+        sql, values,
+        [this](sqlite3_stmt *stmt, int columns) {
+            for (int c = 0; c < columns; ++c)
+                columnNames.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+        },
+        [this](sqlite3_stmt *stmt, int columns) {
+            QStringList row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                row.append(columnText(stmt, c));
+            rows.append(row);
+        });
 }
 
 void SqliteDatabase::eachRow(const QString &sql, const QVariantList &values, const TextRow &row)
 {
     std::vector<const char *> texts;
     std::vector<int> sizes;
-    run(sql, values, [&](sqlite3_stmt *, int columns) {
-        texts.resize(size_t(columns));
-        sizes.resize(size_t(columns));
-    }, [&](sqlite3_stmt *stmt, int columns) {
-        for (int c = 0; c < columns; ++c) {
-            texts[size_t(c)] = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
-            sizes[size_t(c)] = texts[size_t(c)] ? sqlite3_column_bytes(stmt, c) : 0;
-        }
-        row(texts.data(), sizes.data(), columns);
-    });
+    run(
+        sql, values,
+        [&](sqlite3_stmt *, int columns) {
+            texts.resize(size_t(columns));
+            sizes.resize(size_t(columns));
+        },
+        [&](sqlite3_stmt *stmt, int columns) {
+            for (int c = 0; c < columns; ++c) {
+                texts[size_t(c)] = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+                sizes[size_t(c)] = texts[size_t(c)] ? sqlite3_column_bytes(stmt, c) : 0;
+            }
+            row(texts.data(), sizes.data(), columns);
+        });
 }
 
 void SqliteDatabase::run(const QString &sql, const QVariantList &values, const RowHandler &start,
@@ -117,11 +120,13 @@ void SqliteDatabase::run(const QString &sql, const QVariantList &values, const R
 
     sqlite3_stmt *stmt = statement(sql);
     if (!stmt) return;
-    for (int i = 0; i < values.size(); ++i) bindValue(stmt, i + 1, values.at(i));
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(stmt, i + 1, values.at(i));
 
     const int columns = sqlite3_column_count(stmt);
     if (start) start(stmt, columns);
-    while (sqlite3_step(stmt) == SQLITE_ROW) row(stmt, columns);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        row(stmt, columns);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
 }
@@ -150,7 +155,8 @@ sqlite3_stmt *SqliteDatabase::statement(const QString &sql)
 
 void SqliteDatabase::forgetStatements()
 {
-    for (sqlite3_stmt *stmt : qAsConst(m_statements)) sqlite3_finalize(stmt);
+    for (sqlite3_stmt *stmt : qAsConst(m_statements))
+        sqlite3_finalize(stmt);
     m_statements.clear();
 }
 

@@ -13,9 +13,7 @@ WidgetAbout::WidgetAbout(QWidget *parent) : QWidget(parent)
     layout->addStretch();
 }
 
-void WidgetAbout::checkForUpdates(bool)
-{
-}
+void WidgetAbout::checkForUpdates(bool) {}
 
 void WidgetAbout::checkForUpdates()
 {

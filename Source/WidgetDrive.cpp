@@ -13,6 +13,4 @@ WidgetDrive::WidgetDrive(QWidget *parent) : QWidget(parent)
     layout->addStretch();
 }
 
-void WidgetDrive::refresh(const Device *)
-{
-}
+void WidgetDrive::refresh(const Device *) {}

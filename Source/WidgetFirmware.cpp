@@ -13,6 +13,4 @@ WidgetFirmware::WidgetFirmware(ActivityLog *log, QWidget *parent) : QWidget(pare
     layout->addStretch();
 }
 
-void WidgetFirmware::refresh(const Device *)
-{
-}
+void WidgetFirmware::refresh(const Device *) {}

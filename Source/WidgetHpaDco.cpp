@@ -13,6 +13,4 @@ WidgetHpaDco::WidgetHpaDco(ActivityLog *log, QWidget *parent) : QWidget(parent),
     layout->addStretch();
 }
 
-void WidgetHpaDco::refresh(const Device *)
-{
-}
+void WidgetHpaDco::refresh(const Device *) {}

@@ -13,6 +13,4 @@ WidgetLog::WidgetLog(ActivityLog *log, QWidget *parent) : QWidget(parent), log(l
     layout->addStretch();
 }
 
-void WidgetLog::refresh()
-{
-}
+void WidgetLog::refresh() {}

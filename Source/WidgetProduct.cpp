@@ -13,6 +13,4 @@ WidgetProduct::WidgetProduct(ActivityLog *log, QWidget *parent) : QWidget(parent
     layout->addStretch();
 }
 
-void WidgetProduct::refresh(Device *)
-{
-}
+void WidgetProduct::refresh(Device *) {}

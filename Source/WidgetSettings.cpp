@@ -13,6 +13,4 @@ WidgetSettings::WidgetSettings(QWidget *parent) : QWidget(parent)
     layout->addStretch();
 }
 
-void WidgetSettings::refresh()
-{
-}
+void WidgetSettings::refresh() {}

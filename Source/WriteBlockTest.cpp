@@ -20,10 +20,19 @@ const char kSecondPrompt[] =
     "<html><p><b style=\"color: crimson;\">*** ACTION REQUIRED (2 of 2) ***</b><br>"
     "Please press the remount button on the device.</p></html>";
 
-QString volumesRoot() { return QString::fromStdString(host::VolumesRoot()); }
-QString diskTool() { return QString::fromStdString(host::DiskToolPath()); }
+QString volumesRoot()
+{
+    return QString::fromStdString(host::VolumesRoot());
+}
+QString diskTool()
+{
+    return QString::fromStdString(host::DiskToolPath());
+}
 
-QString volumePathOf(const QString &name) { return volumesRoot() + QLatin1Char('/') + name; }
+QString volumePathOf(const QString &name)
+{
+    return volumesRoot() + QLatin1Char('/') + name;
+}
 
 // A volume is a single folder directly under the volumes root: an empty name
 // would put the test file into the root itself, "." or ".." or a slash
@@ -65,7 +74,8 @@ int WriteBlockTest::testVolume(const QString &volumeName, bool isUsbClampwell)
     host::SleepMs(500);
     if (written.isEmpty() || !QFileInfo::exists(written)) {
         if (!readOnly) return fail(QStringLiteral("Failed to write test file."));
-        setState(WriteBlockTestWriting, QStringLiteral("Failed to write test file to read-only device."));
+        setState(WriteBlockTestWriting,
+                 QStringLiteral("Failed to write test file to read-only device."));
     }
     host::SleepMs(200);
 
@@ -88,12 +98,14 @@ int WriteBlockTest::testVolume(const QString &volumeName, bool isUsbClampwell)
     setState(WriteBlockTestChecking, QStringLiteral("Checking the test file..."));
     const bool found = QFileInfo::exists(m_paths.testFile);
     if (found) {
-        setState(WriteBlockTestFileFound, QStringLiteral("Test file found.\nRemoving the test file..."));
+        setState(WriteBlockTestFileFound,
+                 QStringLiteral("Test file found.\nRemoving the test file..."));
         QFile::remove(m_paths.testFile);
         setState(WriteBlockTestVerdict, QStringLiteral("The device is read-write."));
         removeTestFolder();
     } else {
-        setState(WriteBlockTestVerdict, QStringLiteral("Test file not found.\nThe device is write-blocked."));
+        setState(WriteBlockTestVerdict,
+                 QStringLiteral("Test file not found.\nThe device is write-blocked."));
     }
 
     setState(WriteBlockTestComplete, QStringLiteral("Test complete."));
@@ -104,16 +116,25 @@ int WriteBlockTest::testVolume(const QString &volumeName, bool isUsbClampwell)
     return m_result;
 }
 
-void WriteBlockTest::startTest() { testVolume(m_volumeName, false); }
+void WriteBlockTest::startTest()
+{
+    testVolume(m_volumeName, false);
+}
 
 void WriteBlockTest::startTestVolume(QString volumeName, bool isUsbClampwell)
 {
     testVolume(volumeName, isUsbClampwell);
 }
 
-void WriteBlockTest::startTestVolume(QString volumeName) { testVolume(volumeName, false); }
+void WriteBlockTest::startTestVolume(QString volumeName)
+{
+    testVolume(volumeName, false);
+}
 
-void WriteBlockTest::startTest(QString deviceName) { testVolume(deviceName, false); }
+void WriteBlockTest::startTest(QString deviceName)
+{
+    testVolume(deviceName, false);
+}
 
 void WriteBlockTest::setState(int state, const QString &message)
 {
@@ -135,8 +156,9 @@ bool WriteBlockTest::setVolume(const QString &volumeName)
     m_volumeName = volumeName;
     m_paths.volumePath = volumePathOf(volumeName);
     m_paths.testFolder = m_paths.volumePath + QDir::separator() + QStringLiteral("TOVRATESTFILES");
-    m_paths.testFile = m_paths.testFolder + QDir::separator() +
-                       QStringLiteral("TOVRATESTFILE%1.txt").arg(QDateTime::currentMSecsSinceEpoch());
+    m_paths.testFile =
+        m_paths.testFolder + QDir::separator() +
+        QStringLiteral("TOVRATESTFILE%1.txt").arg(QDateTime::currentMSecsSinceEpoch());
     m_paths.diskNode.clear();
     if (!usableVolume(volumeName) || !QFileInfo(m_paths.volumePath).isDir()) return false;
 
@@ -170,7 +192,8 @@ bool WriteBlockTest::isReadOnly()
     const QString label = QStringLiteral("Read-Only Media:");
     for (const QString &line : query.outputText().split(QLatin1Char('\n'))) {
         const QString field = line.trimmed();
-        if (field.startsWith(label)) readOnly = field.mid(label.size()).contains(QLatin1String("Yes"));
+        if (field.startsWith(label))
+            readOnly = field.mid(label.size()).contains(QLatin1String("Yes"));
     }
     return readOnly;
 }

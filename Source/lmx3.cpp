@@ -30,8 +30,9 @@
 namespace {
 
 // The tree's entries, in TabIndex order.
-const char *const kTabNames[8] = {"Drive",          "Product",  "HPA/DCO Behavior", "Firmware",
-                                  "Administration", "Settings", "Log",              "About"};
+const char *const kTabNames[8] = {"Drive",    "Product",        "HPA/DCO Behavior",
+                                  "Firmware", "Administration", "Settings",
+                                  "Log",      "About"};
 
 } // namespace
 
@@ -93,8 +94,7 @@ LMX3::~LMX3()
     // A scan still running (the program was asked to quit meanwhile) works
     // on the manager's lists and the device library: let it finish before
     // anything it uses goes away. The manager quits the thread itself.
-    if (scanThread->isRunning())
-        scanThread->wait();
+    if (scanThread->isRunning()) scanThread->wait();
     delete scanDialog;
     delete manager;
     delete scanThread;
@@ -117,8 +117,7 @@ void LMX3::buildNavigation()
             administration->addChild(item);
         else
             tree->addTopLevelItem(item);
-        if (tab == TabAdministration)
-            administration = item;
+        if (tab == TabAdministration) administration = item;
     }
     administration->setExpanded(false);
 
@@ -133,8 +132,7 @@ QTreeWidgetItem *LMX3::treeItemFor(int tab) const
     QList<QTreeWidgetItem *> pending{ui.treeWidgetNav->invisibleRootItem()};
     while (!pending.isEmpty()) {
         QTreeWidgetItem *item = pending.takeFirst();
-        if (item->data(0, Qt::UserRole).toInt() == tab)
-            return item;
+        if (item->data(0, Qt::UserRole).toInt() == tab) return item;
         for (int i = item->childCount() - 1; i >= 0; --i)
             pending.prepend(item->child(i));
     }
@@ -144,11 +142,9 @@ QTreeWidgetItem *LMX3::treeItemFor(int tab) const
 void LMX3::switchToTab()
 {
     QTreeWidgetItem *item = ui.treeWidgetNav->currentItem();
-    if (!item)
-        return;
+    if (!item) return;
     const int tab = item->data(0, Qt::UserRole).toInt();
-    if (tab >= TabDrive && tab <= TabAbout)
-        switchToTab(TabIndex(tab));
+    if (tab >= TabDrive && tab <= TabAbout) switchToTab(TabIndex(tab));
 }
 
 void LMX3::switchToTab(TabIndex tab)
@@ -159,8 +155,7 @@ void LMX3::switchToTab(TabIndex tab)
         const QSignalBlocker blocker(ui.treeWidgetNav);
         ui.treeWidgetNav->setCurrentItem(treeItemFor(tab));
     }
-    if (tab != TabAdministration)
-        ui.stackedWidget->setCurrentIndex(tab);
+    if (tab != TabAdministration) ui.stackedWidget->setCurrentIndex(tab);
     refreshTab(tab);
     ui.frameInfo->setVisible(tab < TabAdministration);
 }
@@ -172,8 +167,7 @@ void LMX3::expandItem(QTreeWidgetItem *item, int)
 
 int LMX3::selectedDeviceIndex() const
 {
-    if (ui.comboDeviceList->currentIndex() < 0)
-        return -1;
+    if (ui.comboDeviceList->currentIndex() < 0) return -1;
     bool ok = false;
     const int index = ui.comboDeviceList->currentData(Qt::UserRole).toInt(&ok);
     return ok ? index : -1;
@@ -189,27 +183,14 @@ void LMX3::refreshTab(TabIndex tab)
     updateTimestamp();
 
     switch (tab) {
-    case TabDrive:
-        pageDrive->refresh(currentDevice);
-        break;
-    case TabProduct:
-        pageProduct->refresh(currentDevice);
-        break;
-    case TabHpaDco:
-        pageHpaDco->refresh(currentDevice);
-        break;
-    case TabFirmware:
-        pageFirmware->refresh(currentDevice);
-        break;
-    case TabSettings:
-        pageSettings->refresh();
-        break;
-    case TabLog:
-        pageLog->refresh();
-        break;
+    case TabDrive: pageDrive->refresh(currentDevice); break;
+    case TabProduct: pageProduct->refresh(currentDevice); break;
+    case TabHpaDco: pageHpaDco->refresh(currentDevice); break;
+    case TabFirmware: pageFirmware->refresh(currentDevice); break;
+    case TabSettings: pageSettings->refresh(); break;
+    case TabLog: pageLog->refresh(); break;
     case TabAdministration:
-    case TabAbout:
-        break;
+    case TabAbout: break;
     }
 }
 
@@ -226,8 +207,7 @@ void LMX3::refresh(bool allTabs)
         return;
     }
     QTreeWidgetItem *item = ui.treeWidgetNav->currentItem();
-    if (!item)
-        return;
+    if (!item) return;
     const int tab = item->data(0, Qt::UserRole).toInt();
     if (tab == TabAdministration) {
         const QSignalBlocker blocker(ui.treeWidgetNav);
@@ -250,21 +230,19 @@ void LMX3::switchToFirmware()
 void LMX3::saveInfoToFile()
 {
     int type = AppSettings::reportType();
-    if (type != 1)
-        type = 0; // a stored type the Settings page never writes means HTML
+    if (type != 1) type = 0; // a stored type the Settings page never writes means HTML
     const QString filters[2] = {QStringLiteral("HTML File (*.html)"),
                                 QStringLiteral("Text File (*.txt)")};
     const QString extensions[2] = {QStringLiteral(".html"), QStringLiteral(".txt")};
     QString selectedFilter = filters[type];
-    const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                          + QDir::separator() + QStringLiteral("New Device Report")
-                          + extensions[type];
+    const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                          QDir::separator() + QStringLiteral("New Device Report") +
+                          extensions[type];
 
     const QString fileName = SaveFileDialog::getSaveFileName(
         this, QStringLiteral("Save Device Information"), start,
         QStringLiteral("HTML File (*.html);;Text File (*.txt)"), &selectedFilter);
-    if (fileName.isEmpty())
-        return;
+    if (fileName.isEmpty()) return;
 
     const Device device = manager->device(selectedDeviceIndex());
     const QDateTime scanTime = manager->lastScanTime();
@@ -299,13 +277,11 @@ void LMX3::rescan()
                            "drives. Please ensure all data transfers have ended before "
                            "continuing.\n\nWould you like to proceed?"),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        if (answer != QMessageBox::Yes)
-            return;
+        if (answer != QMessageBox::Yes) return;
     }
     // The last scan's thread has not wound down yet; its rescanDone is on
     // its way, and a second scan would rewrite the lists under it.
-    if (scanThread->isRunning())
-        return;
+    if (scanThread->isRunning()) return;
     scanDialog->show();
     scanThread->start(QThread::InheritPriority);
     QMetaObject::invokeMethod(manager, "Scan", Qt::QueuedConnection);
@@ -316,8 +292,7 @@ void LMX3::rescanDone()
     const int count = manager->deviceCount();
     for (int i = 0; i < count; ++i) {
         const Device d = manager->device(i);
-        if (!d.isUwbDevice && d.dock.version <= 2)
-            manager->getSmartData(i);
+        if (!d.isUwbDevice && d.dock.version <= 2) manager->getSmartData(i);
     }
     ui.buttonSave->setVisible(count > 0);
     refreshDeviceList();
@@ -369,8 +344,7 @@ void LMX3::logDeviceChanges()
 {
     // Without a previous list nothing counts as new; the window makes one
     // while it is built, so the first scan logs every device.
-    if (currentSnapshots->isEmpty() || !previousSnapshots)
-        return;
+    if (currentSnapshots->isEmpty() || !previousSnapshots) return;
 
     const QList<int> changed = DeviceSnapshot::newOrChanged(*previousSnapshots, *currentSnapshots);
     const QDateTime scanTime = manager->lastScanTime();
@@ -386,8 +360,7 @@ void LMX3::logDeviceChanges()
 void LMX3::showIncompatibleDevices()
 {
     const int count = manager->incompatibleCount();
-    if (count == 0)
-        return;
+    if (count == 0) return;
 
     QString lines;
     for (int i = 0; i < count; ++i)

@@ -69,10 +69,12 @@ void answerFromInput(struct soap *soap)
     soap->fshutdownsocket = shutdownNothing;
 }
 
-class Firmware : public FirmwareSoap
-{
+class Firmware : public FirmwareSoap {
 public:
-    void preview() { getCurrentFirmwarePreview(QStringLiteral("T8"), 31, 5, QStringLiteral("1.0")); }
+    void preview()
+    {
+        getCurrentFirmwarePreview(QStringLiteral("T8"), 31, 5, QStringLiteral("1.0"));
+    }
     void full() { getCurrentFirmware(QStringLiteral("T8"), 31, 5, QStringLiteral("1.0")); }
 };
 
@@ -88,22 +90,17 @@ extern "C" const char *__asan_default_suppressions()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     static const bool hooked = (lmxSoapSetContextHook(answerFromInput), true);
     (void)hooked;
     static const size_t chunks[] = {SIZE_MAX, 1, 7, 300};
     answer = Answer{data + 1, size - 1, chunks[(data[0] >> 2) & 3]};
     switch (data[0] & 3) {
-    case 1:
-        AppUpdateSoap().checkForUpdates();
-        break;
+    case 1: AppUpdateSoap().checkForUpdates(); break;
     case 2:
         Firmware().full(); // wired, though the program never starts it
         break;
-    default:
-        Firmware().preview();
-        break;
+    default: Firmware().preview(); break;
     }
     return 0;
 }

@@ -13,9 +13,9 @@
 
 namespace host {
 
-using Result = int32_t;                 // 0 success, anything else a failure code
-using Entry = uint64_t;                 // registry entry handle; 0 is no entry
-using Connection = uint64_t;            // user-client connection; 0 is none
+using Result = int32_t;      // 0 success, anything else a failure code
+using Entry = uint64_t;      // registry entry handle; 0 is no entry
+using Connection = uint64_t; // user-client connection; 0 is none
 
 constexpr Result kSuccess = 0;
 constexpr Result kErrorGeneral = static_cast<Result>(0xE00002BC);
@@ -59,16 +59,16 @@ bool SearchDictionaryText(Entry object, const char *dictionaryKey, const char *k
 // answer two sets on the same kind of connection; both open and close with 0
 // and 1.
 namespace DockSelector {
-constexpr uint32_t kBegin = 0;       // scalar, no arguments: right after opening
-constexpr uint32_t kEnd = 1;         // scalar, no arguments: right before closing
-constexpr uint32_t kIdentify = 2;    // structure: the drive's IDENTIFY data
-constexpr uint32_t kDockRecord = 3;  // structure: the dock record
-constexpr uint32_t kSmart = 4;       // structure: the drive's SMART data
+constexpr uint32_t kBegin = 0;      // scalar, no arguments: right after opening
+constexpr uint32_t kEnd = 1;        // scalar, no arguments: right before closing
+constexpr uint32_t kIdentify = 2;   // structure: the drive's IDENTIFY data
+constexpr uint32_t kDockRecord = 3; // structure: the dock record
+constexpr uint32_t kSmart = 4;      // structure: the drive's SMART data
 } // namespace DockSelector
 
 namespace UwbSelector {
-constexpr uint32_t kOpen = 0;         // scalar, no arguments: right after opening
-constexpr uint32_t kClose = 1;        // scalar, no arguments: right before closing
+constexpr uint32_t kOpen = 0;  // scalar, no arguments: right after opening
+constexpr uint32_t kClose = 1; // scalar, no arguments: right before closing
 // Scalar, with the caller's buffer address and size in and one output back;
 // the device fills the buffer with the record.
 constexpr uint32_t kDeviceRecord = 5;
@@ -91,8 +91,8 @@ Result CallStructMethod(Connection connection, uint32_t selector, void *output, 
 // ---- Mounted file systems and disks ---------------------------------------
 
 struct MountEntry {
-    std::string source;      // "/dev/disk2s1"
-    std::string mountPoint;  // "<volumes root>/EVIDENCE"
+    std::string source;     // "/dev/disk2s1"
+    std::string mountPoint; // "<volumes root>/EVIDENCE"
     uint64_t blocks = 0;
     uint64_t blockSize = 0;
     uint64_t freeBlocks = 0;

@@ -9,5 +9,6 @@ int main(int argc, char **argv)
 {
     // A remount that is due later must happen after this process is gone.
     rig::RigState::SetWakeByProcess(true);
-    return rig::DiskUtilTool::Run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    return rig::DiskUtilTool::Run(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                                  std::cerr);
 }

@@ -25,7 +25,8 @@ struct Catalog {
     {
         for (size_t i = 0; i < entries.size(); ++i) {
             const TovraDevice &device = entries[i];
-            for (const std::string &name : device.names) byName.emplace(name, i);
+            for (const std::string &name : device.names)
+                byName.emplace(name, i);
             // An empty code would otherwise match the first product without one.
             if (!device.hvCode.empty()) byCode.emplace(device.hvCode, i);
             byProductId.emplace(device.productId, i);

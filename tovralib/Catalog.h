@@ -12,10 +12,10 @@
 // One product of the catalog.
 struct TovraDevice {
     int32_t productId = -1;
-    std::string hvCode;              // "HV" and three digits, may be shared
-    std::vector<std::string> names;  // every model name the product may report
+    std::string hvCode;             // "HV" and three digits, may be shared
+    std::vector<std::string> names; // every model name the product may report
     std::string display;
-    std::string displayEsata;        // used when display is empty
+    std::string displayEsata; // used when display is empty
     bool appTunewright = false;
     bool appLmx = false;
 };

@@ -52,7 +52,8 @@ bool NamesDiskOrSlice(const std::string &device, const std::string &bsd)
     while (i < device.size()) {
         if (device[i] != 's') return false;
         const size_t digits = ++i;
-        while (i < device.size() && device[i] >= '0' && device[i] <= '9') ++i;
+        while (i < device.size() && device[i] >= '0' && device[i] <= '9')
+            ++i;
         if (i == digits) return false;
     }
     return true;
@@ -65,7 +66,8 @@ std::string WholeDisk(const std::string &device)
     size_t end = device.size();
     for (;;) {
         size_t digits = end;
-        while (digits > 0 && device[digits - 1] >= '0' && device[digits - 1] <= '9') --digits;
+        while (digits > 0 && device[digits - 1] >= '0' && device[digits - 1] <= '9')
+            --digits;
         if (digits == end || digits == 0 || device[digits - 1] != 's') break;
         end = digits - 1;
     }
@@ -231,7 +233,7 @@ bool DeviceInfoMgr::GetUwbDeviceInfo(DeviceInfo &info, host::Entry driver)
     DockInfo &dock = info.dock;
     info.interconnect = 7;
     dock.present = true;
-    dock.mode = record.value7 == 0 ? 1 : 0;  // 0 reports a blocked drive
+    dock.mode = record.value7 == 0 ? 1 : 0; // 0 reports a blocked drive
     CopyText(dock.name, WideToNarrowTrimmed(record.text4));
     CopyText(dock.vendor, NarrowUwbText(record.text3));
     CopyText(dock.serialNumber, NarrowUwbText(record.text5));
@@ -268,7 +270,8 @@ void DeviceInfoMgr::GetVolumes(DeviceInfo &info, host::Entry entry)
         candidates = mScanMounts->Of(bsd);
     } else {
         ownTable = host::MountTable();
-        for (const host::MountEntry &mount : ownTable) candidates.push_back(&mount);
+        for (const host::MountEntry &mount : ownTable)
+            candidates.push_back(&mount);
     }
     uint32_t count = 0;
     for (const host::MountEntry *candidate : candidates) {
@@ -331,7 +334,8 @@ void DeviceInfoMgr::GetFirmwareHash(int32_t diskNumber, char *buffer, size_t siz
             return false;
         }
         if (!device->IsHashReady()) device->Start();
-        for (int poll = 0; poll < 60 && !device->IsHashReady(); ++poll) host::SleepMs(1000);
+        for (int poll = 0; poll < 60 && !device->IsHashReady(); ++poll)
+            host::SleepMs(1000);
 
         const std::string hash = NarrowUwbText(device->GetHashString());
         if (buffer) CopyText(buffer, size, hash);

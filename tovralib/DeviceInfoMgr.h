@@ -63,7 +63,7 @@ private:
     // outside a scan, when GetVolumes reads the table itself.
     class ScanMounts;
     const ScanMounts *mScanMounts = nullptr;
-    uint32_t counterA = 0;  // kept for the flat interface; nothing changes them
+    uint32_t counterA = 0; // kept for the flat interface; nothing changes them
     uint32_t counterB = 0;
     std::string mLastError = "No error.";
 };

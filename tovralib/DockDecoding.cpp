@@ -49,23 +49,25 @@ void SetCapacities(const uint8_t *r, DriveInfo &drive)
     drive.maxCapacity = max;
     drive.visibleCapacity = visible;
     drive.dcoSize = (native < UINT64_MAX && max >= native + 1) ? max - (native + 1) : 0;
-    drive.hpaSize = (visible <= max && drive.dcoSize <= max - visible)
-                        ? max - (visible + drive.dcoSize) : 0;
+    drive.hpaSize =
+        (visible <= max && drive.dcoSize <= max - visible) ? max - (visible + drive.dcoSize) : 0;
 }
 
 bool NamesWriteBlockerDock(const std::string &modelCode)
 {
     // An absent model code names no model at all.
-    return !modelCode.empty() && (std::strstr("518MKE", modelCode.c_str()) ||
-                                  std::strstr("518KT", modelCode.c_str()));
+    return !modelCode.empty() &&
+           (std::strstr("518MKE", modelCode.c_str()) || std::strstr("518KT", modelCode.c_str()));
 }
 } // namespace
 
 bool DeviceInfoMgr::DecodeDockRecord(const uint8_t *r, DeviceInfo &info)
 {
     using namespace DockOffset;
-    const std::string code = IsLetterOrDigit(r[kCode]) ? FieldText(r, kCode, DockTextSize::kCode) : "";
-    const std::string name = IsLetterOrDigit(r[kName]) ? FieldText(r, kName, DockTextSize::kName) : "";
+    const std::string code =
+        IsLetterOrDigit(r[kCode]) ? FieldText(r, kCode, DockTextSize::kCode) : "";
+    const std::string name =
+        IsLetterOrDigit(r[kName]) ? FieldText(r, kName, DockTextSize::kName) : "";
 
     CatalogEntry byCodeAsName, byCode, byName;
     if (!code.empty()) {

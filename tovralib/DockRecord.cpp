@@ -10,7 +10,8 @@ void ReverseField(uint8_t *record, size_t offset, size_t size)
 
 void SwapWords(uint8_t *bytes, size_t firstWord, size_t lastWord)
 {
-    for (size_t w = firstWord; w <= lastWord; ++w) std::swap(bytes[2 * w], bytes[2 * w + 1]);
+    for (size_t w = firstWord; w <= lastWord; ++w)
+        std::swap(bytes[2 * w], bytes[2 * w + 1]);
 }
 } // namespace
 
@@ -22,7 +23,8 @@ bool ConvertDockRecord(uint8_t record[kDockRecordSize])
     // of every word, then turn each wider number round as a whole.
     SwapWords(record, 0, kDockRecordSize / 2 - 1);
     using namespace DockOffset;
-    for (size_t offset : {kReserved, kProductId}) ReverseField(record, offset, 2);
+    for (size_t offset : {kReserved, kProductId})
+        ReverseField(record, offset, 2);
     for (size_t offset : {kFireWireVendorId, kUsbVendorId, kChipIdLo, kDriveValues,
                           kDriveValues + 4, kDriveValues + 8})
         ReverseField(record, offset, 4);
@@ -33,7 +35,7 @@ bool ConvertDockRecord(uint8_t record[kDockRecordSize])
 
 void SwapIdentifyTextWords(uint8_t identify[kIdentifyDataSize])
 {
-    SwapWords(identify, 10, 19);  // serial number
-    SwapWords(identify, 23, 26);  // firmware revision
-    SwapWords(identify, 27, 46);  // model number
+    SwapWords(identify, 10, 19); // serial number
+    SwapWords(identify, 23, 26); // firmware revision
+    SwapWords(identify, 27, 46); // model number
 }

@@ -12,39 +12,39 @@
 constexpr size_t kDriverBufferSize = 512;
 
 constexpr size_t kDockRecordSize = 256;
-constexpr size_t kIdentifyBufferSize = 528;  // 512 bytes of data, 16 spare
+constexpr size_t kIdentifyBufferSize = 528; // 512 bytes of data, 16 spare
 constexpr size_t kIdentifyDataSize = 512;
-constexpr size_t kSmartBufferSize = 362;     // revision and 30 attribute entries
+constexpr size_t kSmartBufferSize = 362; // revision and 30 attribute entries
 
 // Offsets of the dock record, all numbers little-endian in the native form.
 namespace DockOffset {
-constexpr size_t kByteOrderMark = 0;  // EC 5A native, 5A EC swapped
+constexpr size_t kByteOrderMark = 0; // EC 5A native, 5A EC swapped
 constexpr size_t kReserved = 2;
-constexpr size_t kCode = 4;           // text, 8 bytes
+constexpr size_t kCode = 4; // text, 8 bytes
 constexpr size_t kVersion = 12;
-constexpr size_t kName = 16;          // text, 32 bytes
-constexpr size_t kVendor = 48;        // text, 20 bytes
+constexpr size_t kName = 16;   // text, 32 bytes
+constexpr size_t kVendor = 48; // text, 20 bytes
 constexpr size_t kFireWireVendorId = 68;
 constexpr size_t kUsbVendorId = 72;
-constexpr size_t kSerial = 76;        // text, 20 bytes
-constexpr size_t kFirmware = 96;      // text, 10 bytes
+constexpr size_t kSerial = 76;   // text, 20 bytes
+constexpr size_t kFirmware = 96; // text, 10 bytes
 constexpr size_t kMaxCapacity = 108;
 constexpr size_t kVisibleCapacity = 116;
 constexpr size_t kNativeMax = 124;
 constexpr size_t kAux0 = 132;
 constexpr size_t kAux1 = 133;
 constexpr size_t kWriteBlock = 135;
-constexpr size_t kBayTemperature = 136;  // + 2i
-constexpr size_t kBayHealth = 137;       // + 2i
+constexpr size_t kBayTemperature = 136; // + 2i
+constexpr size_t kBayHealth = 137;      // + 2i
 constexpr size_t kProductId = 144;
 constexpr size_t kChipIdHi = 147;
 constexpr size_t kChipIdLo = 148;
 constexpr size_t kDockTag = 164;
 constexpr size_t kDockBytes = 168;
 constexpr size_t kDockFlags = 172;
-constexpr size_t kModelCode = 178;    // text, 6 bytes
+constexpr size_t kModelCode = 178; // text, 6 bytes
 constexpr size_t kHpaDcoMode = 184;
-constexpr size_t kDriveValues = 188;  // three 32-bit counts
+constexpr size_t kDriveValues = 188; // three 32-bit counts
 } // namespace DockOffset
 
 namespace DockTextSize {

@@ -14,7 +14,10 @@ inline bool IsBigEndianHost()
     return first == 0x01;
 }
 
-inline bool IsLittleEndianHost() { return !IsBigEndianHost(); }
+inline bool IsLittleEndianHost()
+{
+    return !IsBigEndianHost();
+}
 
 inline uint16_t ReadBigEndian16(const uint8_t *p)
 {

@@ -49,6 +49,7 @@ void UwbLog(int32_t level, const char *text)
 void UwbLogW(int32_t level, const wchar_t *text)
 {
     std::string utf8;
-    for (const wchar_t *p = text; p && *p; ++p) AppendUtf8(&utf8, uint32_t(*p));
+    for (const wchar_t *p = text; p && *p; ++p)
+        AppendUtf8(&utf8, uint32_t(*p));
     UwbLog(level, utf8.c_str());
 }

@@ -6,7 +6,7 @@
 
 bool MutexInit(pthread_mutex_t *mutex);
 void MutexDestroy(pthread_mutex_t *mutex);
-void MutexLock(pthread_mutex_t *mutex);   // waits until the mutex is free
+void MutexLock(pthread_mutex_t *mutex); // waits until the mutex is free
 void MutexUnlock(pthread_mutex_t *mutex);
 
 #endif

@@ -11,10 +11,7 @@ class hvSingleton {
 public:
     virtual ~hvSingleton() = default;
 
-    static T *GetInstance()
-    {
-        return mInstance ? mInstance : CreateInstance();
-    }
+    static T *GetInstance() { return mInstance ? mInstance : CreateInstance(); }
 
     static T *CreateInstance()
     {

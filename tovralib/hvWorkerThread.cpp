@@ -18,8 +18,7 @@ private:
 } // namespace
 
 hvWorkerThread::hvWorkerThread()
-    : mThread(), mResult(0), mFinished(false), mStarted(false), mJoined(false),
-      mHandedOver(false)
+    : mThread(), mResult(0), mFinished(false), mStarted(false), mJoined(false), mHandedOver(false)
 {
     MutexInit(&mStateLock);
 }

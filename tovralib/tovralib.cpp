@@ -151,7 +151,8 @@ int32_t LibFindCatalogByProductId(int32_t productId, CatalogRecord *record)
 
 int32_t LibGetProductName(int32_t index, char *buffer, size_t length)
 {
-    return TextResult(index, buffer, length, [](const DeviceInfo &d) { return FieldText(d.dock.name); });
+    return TextResult(index, buffer, length,
+                      [](const DeviceInfo &d) { return FieldText(d.dock.name); });
 }
 
 int32_t LibGetMode(int32_t index, int32_t *mode)
@@ -164,7 +165,8 @@ int32_t LibGetVolumeLetters(int32_t index, char *buffer, size_t length)
     DeviceInfo device;
     if (!buffer || !Fetch(index, &device)) return 0;
     const size_t count = length < 32 ? length : 32;
-    for (size_t i = 0; i < count; ++i) buffer[i] = char(device.drive.disk.volumes[i].letter);
+    for (size_t i = 0; i < count; ++i)
+        buffer[i] = char(device.drive.disk.volumes[i].letter);
     return count > 0 && buffer[0] != 0 ? 1 : 0;
 }
 
@@ -197,7 +199,8 @@ int32_t LibGetDockVersion(int32_t index, int32_t *version)
 
 int32_t LibGetHvCode(int32_t index, char *buffer, size_t length)
 {
-    return TextResult(index, buffer, length, [](const DeviceInfo &d) { return FieldText(d.dock.hvCode); });
+    return TextResult(index, buffer, length,
+                      [](const DeviceInfo &d) { return FieldText(d.dock.hvCode); });
 }
 
 int32_t LibGetProductId(int32_t index, char *buffer, size_t length)
@@ -214,7 +217,8 @@ int32_t LibGetProductId(int32_t index, char *buffer, size_t length)
 
 int32_t LibGetVendor(int32_t index, char *buffer, size_t length)
 {
-    return TextResult(index, buffer, length, [](const DeviceInfo &d) { return FieldText(d.dock.vendor); });
+    return TextResult(index, buffer, length,
+                      [](const DeviceInfo &d) { return FieldText(d.dock.vendor); });
 }
 
 int32_t LibGetFireWireVendorId(int32_t index, char *buffer, size_t length)
@@ -264,7 +268,8 @@ int32_t LibIsForensicProduct(int32_t index, int32_t *forensic)
 
 int32_t LibGetDiskNumber(int32_t index, int32_t *diskNumber)
 {
-    return NumberResult(index, diskNumber, [](const DeviceInfo &d) { return d.drive.disk.diskNumber; });
+    return NumberResult(index, diskNumber,
+                        [](const DeviceInfo &d) { return d.drive.disk.diskNumber; });
 }
 
 int32_t LibGetVolumeName(int32_t index, int32_t volume, char *buffer, size_t length)
@@ -277,7 +282,8 @@ int32_t LibGetVolumeName(int32_t index, int32_t volume, char *buffer, size_t len
 
 int32_t LibGetDriveModel(int32_t index, char *buffer, size_t length)
 {
-    return TextResult(index, buffer, length, [](const DeviceInfo &d) { return FieldText(d.drive.disk.model); });
+    return TextResult(index, buffer, length,
+                      [](const DeviceInfo &d) { return FieldText(d.drive.disk.model); });
 }
 
 int32_t LibGetDriveSerial(int32_t index, char *buffer, size_t length)
@@ -315,7 +321,8 @@ int32_t LibGetDcoSize(int32_t index, uint64_t *sectors)
 int32_t LibGetBayTemperature(int32_t index, int32_t bay, int32_t *temperature)
 {
     if (bay < 0 || bay > 3) return 0;
-    return NumberResult(index, temperature, [bay](const DeviceInfo &d) { return d.drive.temperature[bay]; });
+    return NumberResult(index, temperature,
+                        [bay](const DeviceInfo &d) { return d.drive.temperature[bay]; });
 }
 
 int32_t LibGetBayHealth(int32_t index, int32_t bay, int32_t *health)
@@ -375,14 +382,38 @@ int32_t DockByte(int32_t index, int32_t *value, int which)
 }
 } // namespace
 
-int32_t LibGetDockByte0(int32_t index, int32_t *value) { return DockByte(index, value, 0); }
-int32_t LibGetDockByte1(int32_t index, int32_t *value) { return DockByte(index, value, 1); }
-int32_t LibGetDockByte2(int32_t index, int32_t *value) { return DockByte(index, value, 2); }
-int32_t LibGetDockByte3(int32_t index, int32_t *value) { return DockByte(index, value, 3); }
-int32_t LibGetDockByte4(int32_t index, int32_t *value) { return DockByte(index, value, 4); }
-int32_t LibGetDockByte5(int32_t index, int32_t *value) { return DockByte(index, value, 5); }
-int32_t LibGetDockByte6(int32_t index, int32_t *value) { return DockByte(index, value, 6); }
-int32_t LibGetDockByte7(int32_t index, int32_t *value) { return DockByte(index, value, 7); }
+int32_t LibGetDockByte0(int32_t index, int32_t *value)
+{
+    return DockByte(index, value, 0);
+}
+int32_t LibGetDockByte1(int32_t index, int32_t *value)
+{
+    return DockByte(index, value, 1);
+}
+int32_t LibGetDockByte2(int32_t index, int32_t *value)
+{
+    return DockByte(index, value, 2);
+}
+int32_t LibGetDockByte3(int32_t index, int32_t *value)
+{
+    return DockByte(index, value, 3);
+}
+int32_t LibGetDockByte4(int32_t index, int32_t *value)
+{
+    return DockByte(index, value, 4);
+}
+int32_t LibGetDockByte5(int32_t index, int32_t *value)
+{
+    return DockByte(index, value, 5);
+}
+int32_t LibGetDockByte6(int32_t index, int32_t *value)
+{
+    return DockByte(index, value, 6);
+}
+int32_t LibGetDockByte7(int32_t index, int32_t *value)
+{
+    return DockByte(index, value, 7);
+}
 
 int32_t LibGetModelCode(int32_t index, char *buffer, size_t length)
 {

@@ -45,16 +45,16 @@ int32_t LibGetDeviceCount();
 int32_t LibGetCounterB();
 // Writes 0 USB, 1 FireWire, 2 SATA or -1 (written also when -1).
 int32_t LibGetInterconnect(int32_t index, int32_t *kind);
-int32_t LibGetDockVersion(int32_t index, int32_t *version);  // written also when -1
+int32_t LibGetDockVersion(int32_t index, int32_t *version); // written also when -1
 int32_t LibGetHvCode(int32_t index, char *buffer, size_t length);
-int32_t LibGetProductId(int32_t index, char *buffer, size_t length);  // "%04X"
+int32_t LibGetProductId(int32_t index, char *buffer, size_t length); // "%04X"
 int32_t LibGetVendor(int32_t index, char *buffer, size_t length);
-int32_t LibGetFireWireVendorId(int32_t index, char *buffer, size_t length);  // "%06X"
-int32_t LibGetUsbVendorId(int32_t index, char *buffer, size_t length);       // "%04X"
+int32_t LibGetFireWireVendorId(int32_t index, char *buffer, size_t length); // "%06X"
+int32_t LibGetUsbVendorId(int32_t index, char *buffer, size_t length);      // "%04X"
 int32_t LibGetSerialNumber(int32_t index, char *buffer, size_t length);
 int32_t LibGetFirmwareNumber(int32_t index, char *buffer, size_t length);
-int32_t LibGetChipIdHi(int32_t index, char *buffer, size_t length);  // "%02X"
-int32_t LibGetChipIdLo(int32_t index, char *buffer, size_t length);  // "%08X"
+int32_t LibGetChipIdHi(int32_t index, char *buffer, size_t length); // "%02X"
+int32_t LibGetChipIdLo(int32_t index, char *buffer, size_t length); // "%08X"
 // Writes 1 when the product name contains "Forensic", else 0.
 int32_t LibIsForensicProduct(int32_t index, int32_t *forensic);
 int32_t LibGetDiskNumber(int32_t index, int32_t *diskNumber);
@@ -68,8 +68,8 @@ int32_t LibGetHpaSize(int32_t index, uint64_t *sectors);
 int32_t LibGetDcoSize(int32_t index, uint64_t *sectors);
 int32_t LibGetBayTemperature(int32_t index, int32_t bay, int32_t *temperature);
 int32_t LibGetBayHealth(int32_t index, int32_t bay, int32_t *health);
-int32_t LibGetTemperature(int32_t index, int32_t *temperature);  // bay 0
-int32_t LibGetHealth(int32_t index, int32_t *health);            // bay 0
+int32_t LibGetTemperature(int32_t index, int32_t *temperature); // bay 0
+int32_t LibGetHealth(int32_t index, int32_t *health);           // bay 0
 // Copies the whole SMART record; 1 when it holds values read from the drive.
 int32_t LibGetSmartData(int32_t index, SMART_DATA *smart);
 // The dock's own counts: start/stops, power cycles, bad sectors.

@@ -11,8 +11,7 @@ class AppUpdateProxy;
 
 // The Qt side of the application-update service. Made per check without a parent and moved to
 // a thread of its own, whose started() runs checkForUpdates; ends with finished() or error().
-class AppUpdateSoap : public QObject
-{
+class AppUpdateSoap : public QObject {
     Q_OBJECT
 
 public:

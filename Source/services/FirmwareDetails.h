@@ -3,8 +3,7 @@
 #include <QString>
 
 // The firmware service's full record of the current firmware for a product.
-struct FirmwareDetails
-{
+struct FirmwareDetails {
     QString description;
     QString filename;
     QString version;

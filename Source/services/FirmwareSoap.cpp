@@ -71,13 +71,11 @@ void FirmwareSoap::getCurrentFirmwarePreview(QString productName, int productId,
     reset();
     fw::GetCurrentFirmwarePreviewResponse answer;
     const bool answered = callService("getCurrentFirmwarePreview", [&](fw::FirmwareProxy &proxy) {
-        return proxy.GetCurrentFirmwarePreview(productName.toUtf8().toStdString(), productId,
-                                               oxChipType,
-                                               currentFirmwareVersion.toUtf8().toStdString(),
-                                               answer);
+        return proxy.GetCurrentFirmwarePreview(
+            productName.toUtf8().toStdString(), productId, oxChipType,
+            currentFirmwareVersion.toUtf8().toStdString(), answer);
     });
-    if (!answered)
-        return;
+    if (!answered) return;
     if (answer.size <= 0) {
         reset();
         emit error(QStringLiteral("Could not find find firmware for this device."));
@@ -86,8 +84,7 @@ void FirmwareSoap::getCurrentFirmwarePreview(QString productName, int productId,
 
     m_preview.description = QString::fromStdString(answer.description);
     QString version = firstVersionIn(QString::fromStdString(answer.filename));
-    if (version.isEmpty())
-        version = firstVersionIn(m_preview.description);
+    if (version.isEmpty()) version = firstVersionIn(m_preview.description);
     m_preview.version = version.replace(QLatin1Char('_'), QLatin1Char('.'));
     m_preview.size = answer.size;
     m_preview.date = answer.date;
@@ -104,8 +101,7 @@ void FirmwareSoap::getCurrentFirmware(QString productName, int productId, int ox
         return proxy.GetCurrentFirmware(productName.toUtf8().toStdString(), productId, oxChipType,
                                         currentfirmwareVersion.toUtf8().toStdString(), answer);
     });
-    if (!answered)
-        return;
+    if (!answered) return;
     if (answer.data.empty()) {
         reset();
         emit error(QStringLiteral("Failed to download firmware for this device."));

@@ -14,8 +14,7 @@ class FirmwareProxy;
 
 // The Qt side of the firmware service. Made per request without a parent and moved to a thread
 // of its own; a slot queued by name makes one blocking call and ends with a signal.
-class FirmwareSoap : public QObject
-{
+class FirmwareSoap : public QObject {
     Q_OBJECT
 
 public:

@@ -6,8 +6,7 @@
 // Where the update-service clients send their calls: the built-in hosts, unless a test has
 // pointed them at a local double. Set before any call starts; the clients read it on their
 // worker threads.
-class ServiceEndpoints
-{
+class ServiceEndpoints {
 public:
     static const char firmwareBuiltIn[];
     static const char appUpdateBuiltIn[];

@@ -5,8 +5,7 @@
 // cannot hold the caller's dialog open. The built-in bound leaves room for the largest answer,
 // firmware data included; a test may shorten it. Set before a call starts; each call reads it
 // once, on its worker thread.
-class ServiceTransferLimit
-{
+class ServiceTransferLimit {
 public:
     static constexpr int builtInSeconds = 120;
 

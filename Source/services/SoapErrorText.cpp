@@ -10,8 +10,7 @@ QString soapErrorText(const char *context, int code, const char *faultString)
     // An empty fault text counts as none: a service fault of its own would otherwise reach the
     // user as a blank message.
     const bool hasText = faultString && *faultString;
-    if (hasText && code == faultOfTheService)
-        return QString::fromUtf8(faultString);
+    if (hasText && code == faultOfTheService) return QString::fromUtf8(faultString);
     if (hasText && code == noConnection)
         return QStringLiteral(
             "Could not reach Tovra servers. Make sure you are connected to the internet.");

@@ -13,8 +13,7 @@ std::atomic<LmxSoapContextHook> contextHook{nullptr};
 int lmxSoapOutString(struct soap *soap, const char *tag, int id, const std::string &text,
                      const char *type)
 {
-    if (soap_element_begin_out(soap, tag, id, type))
-        return soap->error;
+    if (soap_element_begin_out(soap, tag, id, type)) return soap->error;
     const char *run = text.data();
     const char *const end = run + text.size();
     for (const char *p = run; p != end; ++p) {
@@ -31,8 +30,7 @@ int lmxSoapOutString(struct soap *soap, const char *tag, int id, const std::stri
             return soap->error;
         run = p + 1;
     }
-    if (soap_send_raw(soap, run, static_cast<size_t>(end - run)))
-        return soap->error;
+    if (soap_send_raw(soap, run, static_cast<size_t>(end - run))) return soap->error;
     return soap_element_end_out(soap, tag);
 }
 
@@ -40,8 +38,8 @@ int lmxSoapRecvFault(struct soap *soap)
 {
     const int code = soap->error;
     const bool nothing = code == SOAP_NO_TAG;
-    const bool other = code == SOAP_TAG_MISMATCH && soap->level == 2
-                       && soap_match_tag(soap, soap->tag, "SOAP-ENV:Fault") != SOAP_OK;
+    const bool other = code == SOAP_TAG_MISMATCH && soap->level == 2 &&
+                       soap_match_tag(soap, soap->tag, "SOAP-ENV:Fault") != SOAP_OK;
     if (!nothing && !other) {
         soap_recv_fault(soap, 0);
         return lmxSoapFaultCode(soap);
@@ -53,30 +51,28 @@ int lmxSoapRecvFault(struct soap *soap)
 
 int lmxSoapCheckFault(struct soap *soap)
 {
-    if (soap_recv_fault(soap, 1) == SOAP_OK)
-        return SOAP_OK;
+    if (soap_recv_fault(soap, 1) == SOAP_OK) return SOAP_OK;
     return lmxSoapFaultCode(soap);
 }
 
 int lmxSoapFaultCode(struct soap *soap)
 {
-    if (soap->error != SOAP_FAULT || !soap->fault)
-        return soap->error;
+    if (soap->error != SOAP_FAULT || !soap->fault) return soap->error;
     const char *const *faultcode = soap_faultcode(soap);
-    if (!faultcode || !*faultcode)
-        return soap->error;
+    if (!faultcode || !*faultcode) return soap->error;
     static const struct {
         const char *name;
         int code;
     } envelopeCodes[] = {
-        {"SOAP-ENV:Server", SOAP_SVR_FAULT},          {"SOAP-ENV:Receiver", SOAP_SVR_FAULT},
-        {"SOAP-ENV:Client", SOAP_CLI_FAULT},          {"SOAP-ENV:Sender", SOAP_CLI_FAULT},
+        {"SOAP-ENV:Server", SOAP_SVR_FAULT},
+        {"SOAP-ENV:Receiver", SOAP_SVR_FAULT},
+        {"SOAP-ENV:Client", SOAP_CLI_FAULT},
+        {"SOAP-ENV:Sender", SOAP_CLI_FAULT},
         {"SOAP-ENV:MustUnderstand", SOAP_MUSTUNDERSTAND},
         {"SOAP-ENV:VersionMismatch", SOAP_VERSIONMISMATCH},
     };
     for (const auto &known : envelopeCodes)
-        if (std::strcmp(*faultcode, known.name) == 0)
-            return soap->error = known.code;
+        if (std::strcmp(*faultcode, known.name) == 0) return soap->error = known.code;
     return soap->error;
 }
 
@@ -107,8 +103,7 @@ void lmxSoapPrepareCall(struct soap *soap)
     soap->recv_timeout = timeoutSeconds;
     soap->transfer_timeout = ServiceTransferLimit::seconds();
     soap->recv_maxlength = lmxSoapMaxAnswerBytes;
-    if (const LmxSoapContextHook hook = contextHook.load())
-        hook(soap);
+    if (const LmxSoapContextHook hook = contextHook.load()) hook(soap);
 }
 
 void lmxSoapSetContextHook(LmxSoapContextHook hook)

@@ -17,11 +17,10 @@ bool Padded(const Bytes &base, size_t size, const char *what, Bytes *out, std::s
     return true;
 }
 
-bool PutAtaText(Bytes *buffer, size_t firstWord, size_t words, const std::optional<std::string> &text,
-                const char *what, std::string *error)
+bool PutAtaText(Bytes *buffer, size_t firstWord, size_t words,
+                const std::optional<std::string> &text, const char *what, std::string *error)
 {
-    if (!text)
-        return true;
+    if (!text) return true;
     if (text->size() > words * 2) {
         *error = std::string(what) + " is longer than " + std::to_string(words * 2) + " characters";
         return false;
@@ -57,8 +56,7 @@ bool AtaBufferEncoder::Smart(const Bytes &base, const std::vector<SmartAttribute
                              Bytes *out, std::string *error)
 {
     Bytes buffer;
-    if (!Padded(base, kSmartSize, "smart", &buffer, error))
-        return false;
+    if (!Padded(base, kSmartSize, "smart", &buffer, error)) return false;
     if (attributes.size() > kSmartEntries) {
         *error = "smart holds at most " + std::to_string(kSmartEntries) + " attributes";
         return false;

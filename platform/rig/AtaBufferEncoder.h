@@ -19,7 +19,7 @@ public:
 
     struct SmartAttribute {
         uint8_t id = 0;
-        uint64_t raw = 0;    // 48 bits
+        uint64_t raw = 0; // 48 bits
     };
 
     // `base` (raw bytes, zero-padded) with the texts written over it in ATA
@@ -32,8 +32,8 @@ public:
 
     // `base` (raw bytes, zero-padded) with one 12-byte entry per attribute
     // from offset 2: id at byte 0, raw value at bytes 5-10, LSB first.
-    static bool Smart(const Bytes &base, const std::vector<SmartAttribute> &attributes,
-                      Bytes *out, std::string *error);
+    static bool Smart(const Bytes &base, const std::vector<SmartAttribute> &attributes, Bytes *out,
+                      std::string *error);
 };
 
 } // namespace rig

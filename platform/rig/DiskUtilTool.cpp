@@ -37,8 +37,7 @@ std::string Trimmed(const std::string &path)
 
 bool SamePlace(const std::string &given, const std::string &mountPoint)
 {
-    if (Trimmed(given) == mountPoint)
-        return true;
+    if (Trimmed(given) == mountPoint) return true;
     std::error_code error;
     return fs::equivalent(given, mountPoint, error) && !error;
 }
@@ -47,8 +46,7 @@ bool SamePlace(const std::string &given, const std::string &mountPoint)
 // the same state folder mounted belongs to no disk of this one.
 bool FindMounted(LoadedRig &rig, const std::string &path, VolumeState *found)
 {
-    if (!rig.Loaded())
-        return false;
+    if (!rig.Loaded()) return false;
     for (const VolumeState &volume : rig.State().Mounted()) {
         if (rig.DeviceIndex(volume.bsd) >= 0 &&
             SamePlace(path, rig.State().VolumesDir() + "/" + volume.name)) {
@@ -66,13 +64,12 @@ void Line(std::ostream &out, const std::string &label, const std::string &value)
 
 } // namespace
 
-int DiskUtilTool::Run(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err)
+int DiskUtilTool::Run(const std::vector<std::string> &arguments, std::ostream &out,
+                      std::ostream &err)
 {
     const std::string verb = arguments.empty() ? std::string() : arguments[0];
-    if (verb == "list" && arguments.size() <= 2)
-        return List(arguments, out);
-    if (verb == "info" && arguments.size() == 2)
-        return Info(arguments[1], out);
+    if (verb == "list" && arguments.size() <= 2) return List(arguments, out);
+    if (verb == "info" && arguments.size() == 2) return Info(arguments[1], out);
     if ((verb == "unmountDisk" || verb == "mountDisk") && arguments.size() == 2)
         return Remount(verb == "mountDisk", arguments[1], out, err);
     err << "Usage: diskutil list [PATH] | info PATH | unmountDisk DISK | mountDisk DISK\n";
@@ -82,7 +79,8 @@ int DiskUtilTool::Run(const std::vector<std::string> &arguments, std::ostream &o
 int DiskUtilTool::List(const std::vector<std::string> &arguments, std::ostream &out)
 {
     auto rig = LoadedRig::Current();
-    std::vector<VolumeState> mounted = rig->Loaded() ? rig->State().Mounted() : std::vector<VolumeState>();
+    std::vector<VolumeState> mounted =
+        rig->Loaded() ? rig->State().Mounted() : std::vector<VolumeState>();
     std::vector<std::string> disks;
     if (arguments.size() == 1) {
         for (const DeviceModel &device : rig->Model().devices)
@@ -100,8 +98,7 @@ int DiskUtilTool::List(const std::vector<std::string> &arguments, std::ostream &
         out << "   #:  " << std::left << std::setw(24) << "NAME" << std::setw(12) << "SIZE"
             << "IDENTIFIER\n";
         for (const VolumeState &volume : mounted) {
-            if (volume.bsd != bsd)
-                continue;
+            if (volume.bsd != bsd) continue;
             out << std::right << std::setw(4) << volume.slice << ":  " << std::left << std::setw(24)
                 << volume.name << std::setw(12) << Size(volume.totalBytes) << volume.bsd << 's'
                 << volume.slice << '\n';
@@ -127,8 +124,10 @@ int DiskUtilTool::Info(const std::string &path, std::ostream &out)
     Line(out, "Volume Name", volume.name);
     Line(out, "Mounted", "Yes");
     Line(out, "Mount Point", rig->State().VolumesDir() + "/" + volume.name);
-    Line(out, "Volume Total Space", Size(volume.totalBytes) + " (" + std::to_string(volume.totalBytes) + " Bytes)");
-    Line(out, "Volume Free Space", Size(volume.freeBytes) + " (" + std::to_string(volume.freeBytes) + " Bytes)");
+    Line(out, "Volume Total Space",
+         Size(volume.totalBytes) + " (" + std::to_string(volume.totalBytes) + " Bytes)");
+    Line(out, "Volume Free Space",
+         Size(volume.freeBytes) + " (" + std::to_string(volume.freeBytes) + " Bytes)");
     Line(out, "Allocation Block Size", std::to_string(volume.fsBlockSize) + " Bytes");
     if (device.blockSize)
         Line(out, "Device Block Size", std::to_string(*device.blockSize) + " Bytes");
@@ -155,7 +154,8 @@ int DiskUtilTool::Remount(bool mount, const std::string &disk, std::ostream &out
             << (mount ? "mounted" : "unmounted") << '\n';
         return 1;
     }
-    const bool done = mount ? rig->State().MountLater(bsd, device.remountDelayMs) : rig->State().Unmount(bsd);
+    const bool done =
+        mount ? rig->State().MountLater(bsd, device.remountDelayMs) : rig->State().Unmount(bsd);
     if (!done) {
         err << action << " of " << bsd << " failed\n";
         return 1;

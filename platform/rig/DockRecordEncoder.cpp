@@ -15,7 +15,7 @@ struct Field {
     const char *name;
     Type type;
     size_t offset;
-    size_t size;      // text: room; number: width; four values: stride
+    size_t size; // text: room; number: width; four values: stride
 };
 
 const Field kFields[] = {
@@ -51,16 +51,15 @@ const Field kFields[] = {
 const Field *Find(const std::string &name)
 {
     for (const Field &field : kFields)
-        if (name == field.name)
-            return &field;
+        if (name == field.name) return &field;
     return nullptr;
 }
 
 // Multi-byte fields that a reader reverses whole after exchanging the bytes
 // of every 16-bit word.
 const std::pair<size_t, size_t> kWholeFields[] = {
-    {2, 2}, {144, 2}, {68, 4}, {72, 4}, {148, 4}, {188, 4}, {192, 4}, {196, 4},
-    {108, 8}, {116, 8}, {124, 8},
+    {2, 2},   {144, 2}, {68, 4},  {72, 4},  {148, 4}, {188, 4},
+    {192, 4}, {196, 4}, {108, 8}, {116, 8}, {124, 8},
 };
 
 } // namespace
@@ -95,7 +94,8 @@ bool DockRecordEncoder::Set(const std::string &name, const std::string &value, s
     case Type::Number: {
         uint64_t bits;
         if (!RigText::ParseField(value, static_cast<unsigned>(field->size), &bits)) {
-            *error = "'" + name + "' is not a number of " + std::to_string(field->size) + " byte(s)";
+            *error =
+                "'" + name + "' is not a number of " + std::to_string(field->size) + " byte(s)";
             return false;
         }
         for (size_t i = 0; i < field->size; ++i)

@@ -73,8 +73,7 @@ bool ReadFile(const std::string &path, std::string *text, std::string *problem)
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         text->append(buffer, n);
     const bool failed = std::ferror(file) != 0;
-    if (failed)
-        *problem = std::strerror(errno);
+    if (failed) *problem = std::strerror(errno);
     std::fclose(file);
     return !failed;
 }
@@ -106,8 +105,7 @@ std::shared_ptr<LoadedRig> LoadedRig::Current()
 {
     {
         std::lock_guard<std::mutex> lock(currentMutex);
-        if (current)
-            return current;
+        if (current) return current;
     }
     // First use without an explicit load: the environment chooses. Two
     // threads may both get here; the later load simply wins.
@@ -123,30 +121,27 @@ std::shared_ptr<LoadedRig> LoadedRig::Current()
 std::string LoadedRig::StateDirFor(const std::string &key, const std::string &prefix)
 {
     const std::string fromEnvironment = Environment("LMX_RIG_STATE");
-    if (!fromEnvironment.empty())
-        return Absolute(fromEnvironment);
+    if (!fromEnvironment.empty()) return Absolute(fromEnvironment);
     std::string temporary = Environment("TMPDIR");
-    if (temporary.empty())
-        temporary = "/tmp";
+    if (temporary.empty()) temporary = "/tmp";
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(key)));
     return Absolute(temporary + "/lmx-rig-" + prefix + "-" + hash);
 }
 
-bool LoadedRig::Install(const std::string &xml, const std::string &source, const std::string &stateDir)
+bool LoadedRig::Install(const std::string &xml, const std::string &source,
+                        const std::string &stateDir)
 {
     RigModel model;
     std::string error;
     bool ok = RigParser::Parse(xml, source, &model, &error);
-    if (!ok)
-        model = RigModel();
+    if (!ok) model = RigModel();
     auto rig = std::make_shared<LoadedRig>(std::move(model), Absolute(stateDir), ok, ++generations);
     if (ok && !rig->State().Sync(rig->Model(), &error)) {
         ok = false;
         rig = std::make_shared<LoadedRig>(RigModel(), Absolute(stateDir), false, ++generations);
     }
-    if (!ok)
-        std::fprintf(stderr, "rig: %s\n", error.c_str());
+    if (!ok) std::fprintf(stderr, "rig: %s\n", error.c_str());
     GuardFailingVolumes(*rig);
     MakeCurrent(std::move(rig));
     return ok;
@@ -161,7 +156,8 @@ bool LoadedRig::InstallFile(const std::string &path, const std::string &stateDir
         stateDir.empty() ? StateDirFor(key, fs::path(path).stem().string()) : stateDir;
     std::string text, problem;
     if (!ReadFile(path, &text, &problem)) {
-        std::fprintf(stderr, "rig: %s: cannot read the rig file: %s\n", path.c_str(), problem.c_str());
+        std::fprintf(stderr, "rig: %s: cannot read the rig file: %s\n", path.c_str(),
+                     problem.c_str());
         auto empty = std::make_shared<LoadedRig>(RigModel(), state, false, ++generations);
         GuardFailingVolumes(*empty);
         MakeCurrent(std::move(empty));
@@ -172,7 +168,8 @@ bool LoadedRig::InstallFile(const std::string &path, const std::string &stateDir
 
 void LoadedRig::InstallEmpty()
 {
-    auto empty = std::make_shared<LoadedRig>(RigModel(), StateDirFor("", "none"), false, ++generations);
+    auto empty =
+        std::make_shared<LoadedRig>(RigModel(), StateDirFor("", "none"), false, ++generations);
     GuardFailingVolumes(*empty);
     MakeCurrent(std::move(empty));
 }

@@ -4,8 +4,8 @@
 #ifndef PLATFORM_RIG_LOADEDRIG_H
 #define PLATFORM_RIG_LOADEDRIG_H
 
-#include "RigRegistry.h"
 #include "RigModel.h"
+#include "RigRegistry.h"
 #include "RigState.h"
 #include "RigUserClient.h"
 
@@ -24,7 +24,8 @@ public:
     // The current rig; the first call loads the one LMX_RIG names.
     static std::shared_ptr<LoadedRig> Current();
     // Replaces the current rig; false (and an empty rig) when malformed.
-    static bool Install(const std::string &xml, const std::string &source, const std::string &stateDir);
+    static bool Install(const std::string &xml, const std::string &source,
+                        const std::string &stateDir);
     static bool InstallFile(const std::string &path, const std::string &stateDir);
     static void InstallEmpty();
     // LMX_RIG_STATE, or a folder derived from `key` under the temporary folder.

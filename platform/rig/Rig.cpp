@@ -12,8 +12,7 @@ bool LoadFile(const std::string &path, const std::string &stateDir)
 
 bool LoadText(const std::string &xml, const std::string &stateDir)
 {
-    const std::string state =
-        stateDir.empty() ? LoadedRig::StateDirFor(xml, "text") : stateDir;
+    const std::string state = stateDir.empty() ? LoadedRig::StateDirFor(xml, "text") : stateDir;
     return LoadedRig::Install(xml, "<rig text>", state);
 }
 
@@ -31,8 +30,7 @@ bool Press(const std::string &bsd)
 {
     auto rig = LoadedRig::Current();
     const int device = rig->DeviceIndex(bsd);
-    if (device < 0 || rig->Model().devices[device].kind != Kind::Uwb)
-        return false;
+    if (device < 0 || rig->Model().devices[device].kind != Kind::Uwb) return false;
     const bool unmounted = rig->State().Unmount(bsd);
     return rig->State().MountLater(bsd, rig->Model().devices[device].remountDelayMs) && unmounted;
 }

@@ -26,23 +26,25 @@ int RigCtlTool::Run(const std::vector<std::string> &arguments, std::ostream &out
 {
     std::string rigFile, stateDir;
     size_t i = 0;
-    for (; i + 1 < arguments.size() && (arguments[i] == "--rig" || arguments[i] == "--state"); i += 2)
+    for (; i + 1 < arguments.size() && (arguments[i] == "--rig" || arguments[i] == "--state");
+         i += 2)
         (arguments[i] == "--rig" ? rigFile : stateDir) = arguments[i + 1];
-    if (rigFile.empty() && std::getenv("LMX_RIG"))
-        rigFile = std::getenv("LMX_RIG");
-    if (!rigFile.empty() && !LoadFile(rigFile, stateDir))
-        return 1;
+    if (rigFile.empty() && std::getenv("LMX_RIG")) rigFile = std::getenv("LMX_RIG");
+    if (!rigFile.empty() && !LoadFile(rigFile, stateDir)) return 1;
 
-    const std::vector<std::string> command(arguments.begin() + static_cast<long>(i), arguments.end());
-    if (command.empty() || (command[0] == "list" && command.size() == 1))
-        return List(out);
+    const std::vector<std::string> command(arguments.begin() + static_cast<long>(i),
+                                           arguments.end());
+    if (command.empty() || (command[0] == "list" && command.size() == 1)) return List(out);
     if (command[0] == "state" && command.size() == 1) {
         out << StateDir() << '\n';
         return 0;
     }
-    if ((command[0] == "press" || command[0] == "detach" || command[0] == "attach") && command.size() == 2) {
+    if ((command[0] == "press" || command[0] == "detach" || command[0] == "attach") &&
+        command.size() == 2) {
         const std::string &bsd = command[1];
-        bool done = command[0] == "press" ? Press(bsd) : command[0] == "detach" ? Detach(bsd) : Attach(bsd);
+        bool done = command[0] == "press"    ? Press(bsd)
+                    : command[0] == "detach" ? Detach(bsd)
+                                             : Attach(bsd);
         if (!done) {
             err << "rigctl: " << command[0] << ": "
                 << (command[0] == "press" ? "no USB write-blocker named " : "no disk named ") << bsd
@@ -67,15 +69,15 @@ int RigCtlTool::List(std::ostream &out)
     for (const DeviceModel &device : rig->Model().devices) {
         out << device.bsd << "  " << KindName(device.kind);
         if (device.idVendor)
-            out << "  idVendor " << RigText::Hex(static_cast<uint64_t>(*device.idVendor) & 0xFFFFFFFF, 4);
+            out << "  idVendor "
+                << RigText::Hex(static_cast<uint64_t>(*device.idVendor) & 0xFFFFFFFF, 4);
         if (device.idProduct)
-            out << "  idProduct " << RigText::Hex(static_cast<uint64_t>(*device.idProduct) & 0xFFFFFFFF, 4);
-        if (device.interconnect)
-            out << "  " << *device.interconnect;
+            out << "  idProduct "
+                << RigText::Hex(static_cast<uint64_t>(*device.idProduct) & 0xFFFFFFFF, 4);
+        if (device.interconnect) out << "  " << *device.interconnect;
         out << "  writes=" << WritesName(device.writes) << '\n';
         for (const VolumeState &volume : volumes) {
-            if (volume.bsd != device.bsd)
-                continue;
+            if (volume.bsd != device.bsd) continue;
             out << "    /dev/" << volume.bsd << 's' << volume.slice << "  " << volume.name;
             if (volume.mounted)
                 out << "  mounted at " << rig->State().VolumesDir() << '/' << volume.name << '\n';

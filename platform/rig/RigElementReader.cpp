@@ -13,8 +13,8 @@ namespace rig {
 
 bool RigElementReader::Fail(const XMLElement *element, const std::string &problem)
 {
-    error_ = source_ + ":" + std::to_string(element->GetLineNum()) + ": <" + element->Name() + ">: " +
-             problem;
+    error_ = source_ + ":" + std::to_string(element->GetLineNum()) + ": <" + element->Name() +
+             ">: " + problem;
     return false;
 }
 
@@ -24,18 +24,16 @@ bool RigElementReader::Only(const XMLElement *element, std::initializer_list<con
         bool known = false;
         for (const char *name : names)
             known = known || std::strcmp(a->Name(), name) == 0;
-        if (!known)
-            return Fail(element, std::string("unknown attribute '") + a->Name() + "'");
+        if (!known) return Fail(element, std::string("unknown attribute '") + a->Name() + "'");
     }
     return true;
 }
 
-bool RigElementReader::Integer(const XMLElement *element, const char *name, int64_t low, int64_t high,
-                        int64_t *value)
+bool RigElementReader::Integer(const XMLElement *element, const char *name, int64_t low,
+                               int64_t high, int64_t *value)
 {
     const char *text = element->Attribute(name);
-    if (!text)
-        return true;
+    if (!text) return true;
     if (!RigText::ParseInteger(text, low, high, value))
         return Fail(element, std::string("'") + name + "' must be a number from " +
                                  std::to_string(low) + " to " + std::to_string(high) + ", not '" +
@@ -46,8 +44,7 @@ bool RigElementReader::Integer(const XMLElement *element, const char *name, int6
 bool RigElementReader::Flag(const XMLElement *element, const char *name, bool *value)
 {
     const char *text = element->Attribute(name);
-    if (!text)
-        return true;
+    if (!text) return true;
     if (std::strcmp(text, "true") == 0 || std::strcmp(text, "1") == 0)
         *value = true;
     else if (std::strcmp(text, "false") == 0 || std::strcmp(text, "0") == 0)

@@ -39,7 +39,7 @@ struct DeviceModel {
     bool readOnlyMedia = false;
     int64_t unmountFailures = 0;
     int64_t mountFailures = 0;
-    int64_t remountDelayMs = 0;       // -1: the volumes never come back
+    int64_t remountDelayMs = 0; // -1: the volumes never come back
 
     // What the selectors return; a missing record makes its selector fail.
     std::optional<Bytes> dockRecord;

@@ -41,8 +41,7 @@ int RigRegistry::DeviceOf(host::Entry entry, Role role) const
 
 bool RigRegistry::Match(std::vector<host::Entry> *entries, host::Result *result)
 {
-    if (model_.registryFail == RegistryFail::Matching)
-        return false;
+    if (model_.registryFail == RegistryFail::Matching) return false;
     if (model_.registryFail == RegistryFail::Search) {
         *result = host::kErrorGeneral;
         return true;
@@ -77,13 +76,10 @@ host::Result RigRegistry::Parent(host::Entry entry, host::Entry *parent)
 {
     int device;
     Role role;
-    if (!Decode(entry, &device, &role))
-        return host::kErrorNotFound;
-    if (role == Role::Services && model_.devices[device].parentFails)
-        return host::kErrorNotFound;
+    if (!Decode(entry, &device, &role)) return host::kErrorNotFound;
+    if (role == Role::Services && model_.devices[device].parentFails) return host::kErrorNotFound;
     Role up = Step(role, host::Search::SelfAndParents);
-    if (up == Role::None)
-        return host::kErrorNotFound;
+    if (up == Role::None) return host::kErrorNotFound;
     *parent = Make(device, up);
     ++outstanding_;
     return host::kSuccess;
@@ -93,14 +89,14 @@ bool RigRegistry::ConformsTo(host::Entry object, const char *className) const
 {
     int device;
     Role role;
-    if (!className || !Decode(object, &device, &role))
-        return false;
+    if (!className || !Decode(object, &device, &role)) return false;
     const char *actual = kMediaClass;
     switch (role) {
     case Role::Services: actual = kServicesClass; break;
     case Role::Interface: actual = kInterfaceClass; break;
     case Role::Driver:
-        actual = model_.devices[device].kind == Kind::Other ? kOtherDriverClass : host::kDriverClass;
+        actual =
+            model_.devices[device].kind == Kind::Other ? kOtherDriverClass : host::kDriverClass;
         break;
     default: break;
     }
@@ -111,8 +107,7 @@ void RigRegistry::Release(host::Entry entry)
 {
     int device;
     Role role;
-    if (Decode(entry, &device, &role))
-        --outstanding_;
+    if (Decode(entry, &device, &role)) --outstanding_;
 }
 
 template <typename Visit>
@@ -120,27 +115,23 @@ bool RigRegistry::Walk(host::Entry object, host::Search direction, Visit visit) 
 {
     int device;
     Role role;
-    if (!Decode(object, &device, &role))
-        return false;
+    if (!Decode(object, &device, &role)) return false;
     for (; role != Role::None; role = Step(role, direction))
-        if (visit(model_.devices[device], role))
-            return true;
+        if (visit(model_.devices[device], role)) return true;
     return false;
 }
 
 bool RigRegistry::SearchNumber(host::Entry object, const char *key, host::Search direction,
                                int64_t *value) const
 {
-    if (!key)
-        return false;
+    if (!key) return false;
     return Walk(object, direction, [&](const DeviceModel &device, Role role) {
-        if (role != Role::Interface)
-            return false;
-        const std::optional<int64_t> &number = std::strcmp(key, "idVendor") == 0    ? device.idVendor
-                                               : std::strcmp(key, "idProduct") == 0 ? device.idProduct
-                                                                                     : std::nullopt;
-        if (number)
-            *value = *number;
+        if (role != Role::Interface) return false;
+        const std::optional<int64_t> &number = std::strcmp(key, "idVendor") == 0 ? device.idVendor
+                                               : std::strcmp(key, "idProduct") == 0
+                                                   ? device.idProduct
+                                                   : std::nullopt;
+        if (number) *value = *number;
         return number.has_value();
     });
 }
@@ -148,29 +139,26 @@ bool RigRegistry::SearchNumber(host::Entry object, const char *key, host::Search
 bool RigRegistry::SearchText(host::Entry object, const char *key, host::Search direction,
                              std::string *value) const
 {
-    if (!key)
-        return false;
+    if (!key) return false;
     return Walk(object, direction, [&](const DeviceModel &device, Role role) {
-        if (role != Role::Media || std::strcmp(key, "BSD Name") != 0)
-            return false;
+        if (role != Role::Media || std::strcmp(key, "BSD Name") != 0) return false;
         *value = device.bsd;
         return true;
     });
 }
 
-bool RigRegistry::SearchDictionaryText(host::Entry object, const char *dictionaryKey, const char *key,
-                                       host::Search direction, std::string *value) const
+bool RigRegistry::SearchDictionaryText(host::Entry object, const char *dictionaryKey,
+                                       const char *key, host::Search direction,
+                                       std::string *value) const
 {
     if (!dictionaryKey || !key || std::strcmp(dictionaryKey, "Protocol Characteristics") != 0)
         return false;
     // The nearest object with the dictionary answers, with or without the key.
     bool found = false;
     Walk(object, direction, [&](const DeviceModel &device, Role role) {
-        if (role != Role::Interface || !device.interconnect)
-            return false;
+        if (role != Role::Interface || !device.interconnect) return false;
         found = std::strcmp(key, "Physical Interconnect") == 0;
-        if (found)
-            *value = *device.interconnect;
+        if (found) *value = *device.interconnect;
         return true;
     });
     return found;

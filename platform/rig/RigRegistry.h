@@ -19,15 +19,19 @@ class RigRegistry {
 public:
     enum class Role { None = 0, Services = 1, Driver = 2, Interface = 3, Media = 4 };
 
-    RigRegistry(const RigModel &model, uint32_t generation) : model_(model), generation_(generation) {}
+    RigRegistry(const RigModel &model, uint32_t generation) : model_(model), generation_(generation)
+    {
+    }
 
     bool Match(std::vector<host::Entry> *entries, host::Result *result);
     host::Result Parent(host::Entry entry, host::Entry *parent);
     bool ConformsTo(host::Entry object, const char *className) const;
     void Release(host::Entry entry);
 
-    bool SearchNumber(host::Entry object, const char *key, host::Search direction, int64_t *value) const;
-    bool SearchText(host::Entry object, const char *key, host::Search direction, std::string *value) const;
+    bool SearchNumber(host::Entry object, const char *key, host::Search direction,
+                      int64_t *value) const;
+    bool SearchText(host::Entry object, const char *key, host::Search direction,
+                    std::string *value) const;
     bool SearchDictionaryText(host::Entry object, const char *dictionaryKey, const char *key,
                               host::Search direction, std::string *value) const;
 
@@ -41,7 +45,8 @@ private:
     bool Decode(host::Entry entry, int *device, Role *role) const;
     // The next object up or down the chain; None at either end.
     static Role Step(Role role, host::Search direction);
-    template <typename Visit> bool Walk(host::Entry object, host::Search direction, Visit visit) const;
+    template <typename Visit>
+    bool Walk(host::Entry object, host::Search direction, Visit visit) const;
 
     const RigModel &model_;
     const uint32_t generation_;

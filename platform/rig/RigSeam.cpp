@@ -13,15 +13,13 @@ using rig::RigRegistry;
 
 bool MatchBlockStorageServices(std::vector<Entry> *entries, Result *result)
 {
-    if (!entries || !result)
-        return false;
+    if (!entries || !result) return false;
     return LoadedRig::Current()->Registry().Match(entries, result);
 }
 
 Result GetParentEntry(Entry entry, Entry *parent)
 {
-    if (!parent)
-        return kErrorGeneral;
+    if (!parent) return kErrorGeneral;
     return LoadedRig::Current()->Registry().Parent(entry, parent);
 }
 
@@ -45,11 +43,11 @@ bool SearchText(Entry object, const char *key, Search direction, std::string *va
     return value && LoadedRig::Current()->Registry().SearchText(object, key, direction, value);
 }
 
-bool SearchDictionaryText(Entry object, const char *dictionaryKey, const char *key, Search direction,
-                          std::string *value)
+bool SearchDictionaryText(Entry object, const char *dictionaryKey, const char *key,
+                          Search direction, std::string *value)
 {
-    return value && LoadedRig::Current()->Registry().SearchDictionaryText(object, dictionaryKey, key,
-                                                                          direction, value);
+    return value && LoadedRig::Current()->Registry().SearchDictionaryText(object, dictionaryKey,
+                                                                          key, direction, value);
 }
 
 Result OpenUserClient(Entry driver, uint32_t type, Connection *connection)
@@ -80,8 +78,7 @@ std::vector<MountEntry> MountTable()
 {
     auto rig = LoadedRig::Current();
     std::vector<MountEntry> table;
-    if (!rig->Loaded())
-        return table;
+    if (!rig->Loaded()) return table;
     for (const rig::VolumeState &volume : rig->State().Mounted()) {
         MountEntry entry;
         entry.source = "/dev/" + volume.bsd + "s" + std::to_string(volume.slice);
@@ -96,12 +93,10 @@ std::vector<MountEntry> MountTable()
 
 bool MediaBlockSize(const char *bsdName, int32_t *blockSize)
 {
-    if (!bsdName || !blockSize)
-        return false;
+    if (!bsdName || !blockSize) return false;
     auto rig = LoadedRig::Current();
     const int device = rig->DeviceIndex(bsdName);
-    if (device < 0 || !rig->Model().devices[device].blockSize)
-        return false;
+    if (device < 0 || !rig->Model().devices[device].blockSize) return false;
     *blockSize = *rig->Model().devices[device].blockSize;
     return true;
 }
@@ -115,8 +110,7 @@ std::string DiskToolPath()
 {
     // Tests point this at a missing or misbehaving program.
     const char *overridden = std::getenv("LMX_DISKUTIL");
-    if (overridden && *overridden)
-        return overridden;
+    if (overridden && *overridden) return overridden;
     // The rig's stand-in, built beside the rig (tools/CMakeLists.txt).
     return std::string(LMX_TOOLS_BUILD_DIR) + "/diskutil";
 }

@@ -51,8 +51,7 @@ public:
     ~FolderLock()
     {
         lmx_write_guard_resume();
-        if (fd_ >= 0)
-            ::close(fd_);    // releases the lock
+        if (fd_ >= 0) ::close(fd_); // releases the lock
     }
     bool Held() const { return fd_ >= 0; }
 
@@ -66,9 +65,9 @@ struct RigState::Data {
     struct Disk {
         int64_t unmountCalls = 0;
         int64_t mountCalls = 0;
-        int64_t pendingDueMs = 0;    // 0: no remount pending
+        int64_t pendingDueMs = 0; // 0: no remount pending
     };
-    std::vector<VolumeState> volumes;    // mounted ones in mount order
+    std::vector<VolumeState> volumes; // mounted ones in mount order
     std::map<std::string, Disk> disks;
     std::string folder;
     bool changed = false;
@@ -105,8 +104,7 @@ void RigState::Data::Read(const std::string &path)
                 v.freeBytes = std::stoull(fields[6]);
                 v.fsBlockSize = std::stoull(fields[7]);
                 v.name = fields[8];
-                if (v.fsBlockSize > 0 && !v.name.empty())
-                    volumes.push_back(v);
+                if (v.fsBlockSize > 0 && !v.name.empty()) volumes.push_back(v);
             } else if (fields.size() == 5 && fields[0] == "disk") {
                 Disk &disk = disks[fields[1]];
                 disk.unmountCalls = std::stoll(fields[2]);
@@ -125,14 +123,13 @@ bool RigState::Data::Write(const std::string &path) const
     {
         std::ofstream out(temporary, std::ios::trunc);
         for (const VolumeState &v : volumes)
-            out << "volume\t" << (v.mounted ? 1 : 0) << '\t' << v.bsd << '\t' << WritesName(v.writes)
-                << '\t' << v.slice << '\t' << v.totalBytes << '\t' << v.freeBytes << '\t'
-                << v.fsBlockSize << '\t' << v.name << '\n';
+            out << "volume\t" << (v.mounted ? 1 : 0) << '\t' << v.bsd << '\t'
+                << WritesName(v.writes) << '\t' << v.slice << '\t' << v.totalBytes << '\t'
+                << v.freeBytes << '\t' << v.fsBlockSize << '\t' << v.name << '\n';
         for (const auto &disk : disks)
             out << "disk\t" << disk.first << '\t' << disk.second.unmountCalls << '\t'
                 << disk.second.mountCalls << '\t' << disk.second.pendingDueMs << '\n';
-        if (!out.flush())
-            return false;
+        if (!out.flush()) return false;
     }
     return std::rename(temporary.c_str(), path.c_str()) == 0;
 }
@@ -140,15 +137,15 @@ bool RigState::Data::Write(const std::string &path) const
 bool RigState::Data::MountVolume(size_t index)
 {
     VolumeState v = volumes[index];
-    if (v.mounted)
-        return true;
+    if (v.mounted) return true;
     std::error_code error;
     const fs::path volume = VolumePath(v), media = MediaPath(v);
-    fs::remove_all(volume, error);    // a stray folder where the volume goes
+    fs::remove_all(volume, error); // a stray folder where the volume goes
     if (v.writes == Writes::Blocked) {
         // The medium itself never changes: every mount starts from it.
         if (fs::exists(media, error))
-            fs::copy(media, volume, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+            fs::copy(media, volume, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
+                     error);
         else
             fs::create_directories(volume, error);
     } else if (fs::exists(media, error)) {
@@ -170,8 +167,7 @@ bool RigState::Data::MountVolume(size_t index)
 bool RigState::Data::UnmountVolume(size_t index)
 {
     VolumeState &v = volumes[index];
-    if (!v.mounted)
-        return true;
+    if (!v.mounted) return true;
     std::error_code error;
     const fs::path volume = VolumePath(v), media = MediaPath(v);
     if (v.writes == Writes::Blocked) {
@@ -181,7 +177,8 @@ bool RigState::Data::UnmountVolume(size_t index)
         fs::rename(volume, media, error);
     }
     if (error) {
-        std::fprintf(stderr, "rig: cannot unmount %s: %s\n", volume.c_str(), error.message().c_str());
+        std::fprintf(stderr, "rig: cannot unmount %s: %s\n", volume.c_str(),
+                     error.message().c_str());
         return false;
     }
     v.mounted = false;
@@ -195,12 +192,10 @@ bool RigState::Data::MountDisk(const std::string &bsd)
     // Mounting moves a volume to the end of the list: walk a snapshot of names.
     std::vector<std::string> names;
     for (const VolumeState &v : volumes)
-        if (v.bsd == bsd && !v.mounted)
-            names.push_back(v.name);
+        if (v.bsd == bsd && !v.mounted) names.push_back(v.name);
     for (const std::string &name : names)
         for (size_t i = 0; i < volumes.size(); ++i)
-            if (volumes[i].name == name)
-                ok = MountVolume(i) && ok;
+            if (volumes[i].name == name) ok = MountVolume(i) && ok;
     return ok;
 }
 
@@ -217,25 +212,21 @@ void RigState::Data::ApplyDue(int64_t now)
 
 RigState::RigState(std::string folder) : folder_(std::move(folder)) {}
 
-template <typename Change> bool RigState::Update(bool create, Change change)
+template <typename Change>
+bool RigState::Update(bool create, Change change)
 {
     std::error_code error;
-    if (create)
-        fs::create_directories(folder_ + "/Rig/media", error);
-    if (error)
-        return false;
+    if (create) fs::create_directories(folder_ + "/Rig/media", error);
+    if (error) return false;
     FolderLock lock(folder_ + "/Rig/lock", create);
-    if (!lock.Held())
-        return false;
-    if (create)
-        fs::create_directories(VolumesDir(), error);
+    if (!lock.Held()) return false;
+    if (create) fs::create_directories(VolumesDir(), error);
     Data data;
     data.folder = folder_;
     data.Read(folder_ + "/Rig/state");
     data.ApplyDue(NowMs());
     bool result = change(data);
-    if (data.changed && !data.Write(folder_ + "/Rig/state"))
-        return false;
+    if (data.changed && !data.Write(folder_ + "/Rig/state")) return false;
     return result;
 }
 
@@ -264,8 +255,9 @@ bool RigState::Sync(const RigModel &model, std::string *error)
         }
         for (const DeviceModel &device : model.devices) {
             for (const VolumeModel &volume : device.volumes) {
-                auto known = std::find_if(data.volumes.begin(), data.volumes.end(),
-                                          [&](const VolumeState &v) { return v.name == volume.name; });
+                auto known =
+                    std::find_if(data.volumes.begin(), data.volumes.end(),
+                                 [&](const VolumeState &v) { return v.name == volume.name; });
                 VolumeState fresh;
                 fresh.name = volume.name;
                 fresh.bsd = device.bsd;
@@ -291,14 +283,12 @@ bool RigState::Sync(const RigModel &model, std::string *error)
                     std::ofstream(path, std::ios::binary) << file.second;
                 }
                 data.volumes.push_back(fresh);
-                if (!data.MountVolume(data.volumes.size() - 1))
-                    return false;
+                if (!data.MountVolume(data.volumes.size() - 1)) return false;
             }
         }
         return true;
     });
-    if (!ok)
-        *error = "cannot set up the state folder " + folder_;
+    if (!ok) *error = "cannot set up the state folder " + folder_;
     return ok;
 }
 
@@ -316,8 +306,7 @@ std::vector<VolumeState> RigState::Mounted()
 {
     std::vector<VolumeState> result;
     for (const VolumeState &v : Volumes())
-        if (v.mounted)
-            result.push_back(v);
+        if (v.mounted) result.push_back(v);
     return result;
 }
 
@@ -342,8 +331,7 @@ bool RigState::Unmount(const std::string &bsd)
             data.changed = true;
         }
         for (size_t i = 0; i < data.volumes.size(); ++i)
-            if (data.volumes[i].bsd == bsd)
-                ok = data.UnmountVolume(i) && ok;
+            if (data.volumes[i].bsd == bsd) ok = data.UnmountVolume(i) && ok;
         return ok;
     });
 }
@@ -361,16 +349,14 @@ bool RigState::Mount(const std::string &bsd)
 
 bool RigState::MountLater(const std::string &bsd, int64_t delayMs)
 {
-    if (delayMs == 0)
-        return Mount(bsd);
+    if (delayMs == 0) return Mount(bsd);
     const int64_t due = delayMs < 0 ? 0 : NowMs() + delayMs;
     bool ok = Update(false, [&](Data &data) {
         data.disks[bsd].pendingDueMs = due;
         data.changed = true;
         return true;
     });
-    if (ok && due != 0)
-        ScheduleWake(due);
+    if (ok && due != 0) ScheduleWake(due);
     return ok;
 }
 
@@ -390,9 +376,8 @@ void RigState::ScheduleWake(int64_t dueMs)
     const std::string folder = folder_;
     auto wake = [folder, dueMs] {
         const int64_t wait = dueMs - NowMs();
-        if (wait > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
-        RigState(folder).Volumes();    // applies what is due
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        RigState(folder).Volumes(); // applies what is due
     };
     if (!wakeByProcess) {
         std::thread(wake).detach();
@@ -400,8 +385,7 @@ void RigState::ScheduleWake(int64_t dueMs)
     }
     std::fflush(nullptr);
     pid_t child = ::fork();
-    if (child != 0)
-        return;
+    if (child != 0) return;
     // The child outlives the tool: it must not hold the caller's pipes open.
     ::setsid();
     int null = ::open("/dev/null", O_RDWR);

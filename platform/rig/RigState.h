@@ -63,7 +63,8 @@ public:
 
 private:
     struct Data;
-    template <typename Change> bool Update(bool create, Change change);
+    template <typename Change>
+    bool Update(bool create, Change change);
     void ScheduleWake(int64_t dueMs);
 
     std::string folder_;

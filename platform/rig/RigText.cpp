@@ -22,8 +22,7 @@ bool ParseMagnitude(const std::string &text, bool *negative, uint64_t *magnitude
         base = 16;
         i += 2;
     }
-    if (i >= text.size())
-        return false;
+    if (i >= text.size()) return false;
     uint64_t value = 0;
     for (; i < text.size(); ++i) {
         int c = static_cast<unsigned char>(text[i]);
@@ -34,8 +33,7 @@ bool ParseMagnitude(const std::string &text, bool *negative, uint64_t *magnitude
             digit = static_cast<unsigned>(std::tolower(c) - 'a' + 10);
         else
             return false;
-        if (value > (UINT64_MAX - digit) / base)
-            return false;
+        if (value > (UINT64_MAX - digit) / base) return false;
         value = value * base + digit;
     }
     *magnitude = value;
@@ -48,13 +46,12 @@ bool RigText::ParseInteger(const std::string &text, int64_t low, int64_t high, i
 {
     bool negative;
     uint64_t magnitude;
-    if (!ParseMagnitude(text, &negative, &magnitude))
-        return false;
+    if (!ParseMagnitude(text, &negative, &magnitude)) return false;
     if (negative ? magnitude > uint64_t(INT64_MAX) + 1 : magnitude > uint64_t(INT64_MAX))
         return false;
-    int64_t result = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
-    if (result < low || result > high)
-        return false;
+    int64_t result =
+        negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+    if (result < low || result > high) return false;
     *value = result;
     return true;
 }
@@ -63,13 +60,11 @@ bool RigText::ParseField(const std::string &text, unsigned width, uint64_t *bits
 {
     bool negative;
     uint64_t magnitude;
-    if (width < 1 || width > 8 || !ParseMagnitude(text, &negative, &magnitude))
-        return false;
+    if (width < 1 || width > 8 || !ParseMagnitude(text, &negative, &magnitude)) return false;
     const unsigned bitCount = width * 8;
     const uint64_t unsignedMax = bitCount == 64 ? UINT64_MAX : (uint64_t(1) << bitCount) - 1;
-    const uint64_t signedMin = uint64_t(1) << (bitCount - 1);    // magnitude of the lowest value
-    if (negative ? magnitude > signedMin : magnitude > unsignedMax)
-        return false;
+    const uint64_t signedMin = uint64_t(1) << (bitCount - 1); // magnitude of the lowest value
+    if (negative ? magnitude > signedMin : magnitude > unsignedMax) return false;
     *bits = (negative ? 0 - magnitude : magnitude) & unsignedMax;
     return true;
 }
@@ -80,10 +75,8 @@ bool RigText::ParseHex(const std::string &text, Bytes *bytes)
     int high = -1;
     for (char ch : text) {
         int c = static_cast<unsigned char>(ch);
-        if (std::isspace(c))
-            continue;
-        if (!std::isxdigit(c))
-            return false;
+        if (std::isspace(c)) continue;
+        if (!std::isxdigit(c)) return false;
         int digit = std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10;
         if (high < 0) {
             high = digit;
@@ -92,8 +85,7 @@ bool RigText::ParseHex(const std::string &text, Bytes *bytes)
             high = -1;
         }
     }
-    if (high >= 0)
-        return false;
+    if (high >= 0) return false;
     *bytes = std::move(result);
     return true;
 }
@@ -121,12 +113,10 @@ bool RigText::Utf8ToUtf16(const std::string &text, std::u16string *units)
         } else {
             return false;
         }
-        if (i + length > text.size())
-            return false;
+        if (i + length > text.size()) return false;
         for (size_t k = 1; k < length; ++k) {
             const uint8_t next = static_cast<uint8_t>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
+            if ((next & 0xC0) != 0x80) return false;
             code = code << 6 | (next & 0x3F);
         }
         static const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
@@ -148,7 +138,8 @@ bool RigText::Utf8ToUtf16(const std::string &text, std::u16string *units)
 std::string RigText::Hex(uint64_t value, int digits)
 {
     char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "0x%0*llX", digits, static_cast<unsigned long long>(value));
+    std::snprintf(buffer, sizeof buffer, "0x%0*llX", digits,
+                  static_cast<unsigned long long>(value));
     return buffer;
 }
 

@@ -32,10 +32,8 @@ bool RigUserClient::Counted(int device, const std::string &call)
     std::lock_guard<std::mutex> lock(mutex_);
     ++counts_[device][call];
     auto fault = faults_[device].find(call);
-    if (fault == faults_[device].end() || fault->second == 0)
-        return false;
-    if (fault->second > 0)
-        --fault->second;
+    if (fault == faults_[device].end() || fault->second == 0) return false;
+    if (fault->second > 0) --fault->second;
     return true;
 }
 
@@ -48,8 +46,7 @@ int RigUserClient::DeviceOf(host::Connection connection) const
 
 host::Result RigUserClient::Open(int device, uint32_t type, host::Connection *connection)
 {
-    if (device < 0 || !connection)
-        return host::kErrorGeneral;
+    if (device < 0 || !connection) return host::kErrorGeneral;
     // A disk of another driver has no user client of ours: opening it fails.
     if (Counted(device, "open") || model_.devices[device].kind == Kind::Other || type != 0)
         return host::kErrorGeneral;
@@ -62,33 +59,32 @@ host::Result RigUserClient::Open(int device, uint32_t type, host::Connection *co
 host::Result RigUserClient::Close(host::Connection connection)
 {
     int device = DeviceOf(connection);
-    if (device < 0)
-        return host::kErrorGeneral;
+    if (device < 0) return host::kErrorGeneral;
     Counted(device, "close");
     std::lock_guard<std::mutex> lock(mutex_);
     connections_.erase(connection);
     return host::kSuccess;
 }
 
-host::Result RigUserClient::Scalar(host::Connection connection, uint32_t selector, const uint64_t *input,
-                                   uint32_t inputCount, uint64_t *output, uint32_t *outputCount)
+host::Result RigUserClient::Scalar(host::Connection connection, uint32_t selector,
+                                   const uint64_t *input, uint32_t inputCount, uint64_t *output,
+                                   uint32_t *outputCount)
 {
     const int device = DeviceOf(connection);
-    if (device < 0)
-        return host::kErrorGeneral;
+    if (device < 0) return host::kErrorGeneral;
     // Docks and write-blockers share the first two: begin/open and end/close.
-    static_assert(DockSelector::kBegin == UwbSelector::kOpen && DockSelector::kEnd == UwbSelector::kClose,
+    static_assert(DockSelector::kBegin == UwbSelector::kOpen &&
+                      DockSelector::kEnd == UwbSelector::kClose,
                   "both request sets open and close alike");
     if (selector == DockSelector::kBegin || selector == DockSelector::kEnd) {
-        if (outputCount)
-            *outputCount = 0;
+        if (outputCount) *outputCount = 0;
         const bool begin = selector == DockSelector::kBegin;
         bool failed = Counted(device, begin ? "begin" : "end");
         return begin && failed ? host::kErrorGeneral : host::kSuccess;
     }
-    if (model_.devices[device].kind == Kind::Uwb
-        && (selector == UwbSelector::kDeviceRecord || selector == UwbSelector::kDriveRecord
-            || selector == UwbSelector::kHashRecord))
+    if (model_.devices[device].kind == Kind::Uwb &&
+        (selector == UwbSelector::kDeviceRecord || selector == UwbSelector::kDriveRecord ||
+         selector == UwbSelector::kHashRecord))
         return WriteBlockerRecord(device, selector, input, inputCount, output, outputCount);
     return host::kErrorGeneral;
 }
@@ -107,12 +103,12 @@ host::Result RigUserClient::WriteBlockerRecord(int device, uint32_t selector, co
     if (Counted(device, call) || !record || !input || inputCount < 2 || input[0] == 0)
         return host::kErrorGeneral;
     const size_t size = static_cast<uint32_t>(input[1]);
-    if (size < kMinimumBuffer)
-        return host::kErrorGeneral;
+    if (size < kMinimumBuffer) return host::kErrorGeneral;
     if (selector == UwbSelector::kHashRecord && model.hashDelayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(model.hashDelayMs));
     const size_t written = std::min(size, record->size());
-    std::memcpy(reinterpret_cast<void *>(static_cast<uintptr_t>(input[0])), record->data(), written);
+    std::memcpy(reinterpret_cast<void *>(static_cast<uintptr_t>(input[0])), record->data(),
+                written);
     if (outputCount) {
         if (output && *outputCount >= 1) {
             output[0] = written;
@@ -130,8 +126,8 @@ host::Result RigUserClient::Struct(host::Connection connection, uint32_t selecto
     const int device = DeviceOf(connection);
     const bool identify = selector == DockSelector::kIdentify;
     const bool dockRecord = selector == DockSelector::kDockRecord;
-    if (device < 0 || !size || model_.devices[device].kind != Kind::Dock
-        || !(identify || dockRecord || selector == DockSelector::kSmart))
+    if (device < 0 || !size || model_.devices[device].kind != Kind::Dock ||
+        !(identify || dockRecord || selector == DockSelector::kSmart))
         return host::kErrorGeneral;
     const DeviceModel &model = model_.devices[device];
     const char *call = identify ? "identify" : dockRecord ? "dockRecord" : "smart";
@@ -149,8 +145,7 @@ host::Result RigUserClient::Struct(host::Connection connection, uint32_t selecto
 
 bool RigUserClient::FailNext(int device, const std::string &call, int64_t times)
 {
-    if (device < 0 || device >= static_cast<int>(faults_.size()))
-        return false;
+    if (device < 0 || device >= static_cast<int>(faults_.size())) return false;
     std::lock_guard<std::mutex> lock(mutex_);
     faults_[device][call] = times;
     return true;
@@ -158,8 +153,7 @@ bool RigUserClient::FailNext(int device, const std::string &call, int64_t times)
 
 int RigUserClient::CallCount(int device, const std::string &call) const
 {
-    if (device < 0 || device >= static_cast<int>(counts_.size()))
-        return 0;
+    if (device < 0 || device >= static_cast<int>(counts_.size())) return 0;
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = counts_[device].find(call);
     return found == counts_[device].end() ? 0 : found->second;

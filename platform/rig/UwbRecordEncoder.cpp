@@ -22,7 +22,8 @@ bool Payload(const UwbRecordEncoder::Item &item, Bytes *payload, std::string *er
     if (item.payload) {
         *payload = *item.payload;
     } else if (item.value) {
-        *payload = {static_cast<uint8_t>(*item.value & 0xFF), static_cast<uint8_t>(*item.value >> 8)};
+        *payload = {static_cast<uint8_t>(*item.value & 0xFF),
+                    static_cast<uint8_t>(*item.value >> 8)};
     } else if (item.text) {
         std::u16string units;
         if (!RigText::Utf8ToUtf16(*item.text, &units)) {
@@ -58,8 +59,7 @@ bool UwbRecordEncoder::Record(const Bytes &base, const std::vector<Item> &items,
     size_t offset = 0;
     for (const Item &item : items) {
         Bytes payload;
-        if (!Payload(item, &payload, error))
-            return false;
+        if (!Payload(item, &payload, error)) return false;
         // Room for the header, the payload and the closing status byte.
         if (offset + 8 + payload.size() + 1 > kSize) {
             *error = "items do not fit the " + std::to_string(kSize) + "-byte record";
@@ -75,8 +75,7 @@ bool UwbRecordEncoder::Record(const Bytes &base, const std::vector<Item> &items,
         std::copy(payload.begin(), payload.end(), at + 8);
         offset += 8 + payload.size();
     }
-    if (!items.empty())
-        record[offset] = 0;
+    if (!items.empty()) record[offset] = 0;
     *out = std::move(record);
     return true;
 }

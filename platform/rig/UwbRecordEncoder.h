@@ -23,9 +23,9 @@ public:
         uint8_t status = 1;
         uint8_t encoding = kUtf16Little;
         uint8_t type = 0;
-        std::optional<uint16_t> value;       // 16-bit little-endian payload
-        std::optional<std::string> text;     // UTF-16 payload in `encoding`
-        std::optional<Bytes> payload;        // raw payload, wins over both
+        std::optional<uint16_t> value;   // 16-bit little-endian payload
+        std::optional<std::string> text; // UTF-16 payload in `encoding`
+        std::optional<Bytes> payload;    // raw payload, wins over both
     };
 
     // `base` (raw bytes, zero-padded), then the items from offset 0 and the

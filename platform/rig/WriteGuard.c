@@ -39,8 +39,7 @@ void lmx_write_guard_set(const char *const *folders, size_t count)
     guard_count = 0;
     if (count > 0 && (guard_folders = calloc(count, sizeof *guard_folders)) != NULL) {
         for (size_t i = 0; i < count; ++i)
-            if ((guard_folders[guard_count] = strdup(folders[i])) != NULL)
-                ++guard_count;
+            if ((guard_folders[guard_count] = strdup(folders[i])) != NULL) ++guard_count;
     }
     atomic_store(&guard_active, guard_count > 0);
     pthread_mutex_unlock(&guard_lock);
@@ -53,8 +52,7 @@ void lmx_write_guard_pause(void)
 
 void lmx_write_guard_resume(void)
 {
-    if (guard_paused > 0)
-        --guard_paused;
+    if (guard_paused > 0) --guard_paused;
 }
 
 static int inside_guarded(const char *canonical)
@@ -75,39 +73,32 @@ static int inside_guarded(const char *canonical)
  * into a guarded folder. */
 static int guarded(int dirfd, const char *path)
 {
-    if (!atomic_load(&guard_active) || guard_paused || path == NULL || path[0] == '\0')
-        return 0;
+    if (!atomic_load(&guard_active) || guard_paused || path == NULL || path[0] == '\0') return 0;
     char full[PATH_MAX * 2];
     if (path[0] == '/') {
-        if (strlen(path) >= sizeof full)
-            return 0;
+        if (strlen(path) >= sizeof full) return 0;
         strcpy(full, path);
     } else {
         char base[PATH_MAX];
         if (dirfd == AT_FDCWD) {
-            if (getcwd(base, sizeof base) == NULL)
-                return 0;
+            if (getcwd(base, sizeof base) == NULL) return 0;
         } else {
             char link[64];
             snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
             ssize_t n = readlink(link, base, sizeof base - 1);
-            if (n < 0)
-                return 0;
+            if (n < 0) return 0;
             base[n] = '\0';
         }
-        if (snprintf(full, sizeof full, "%s/%s", base, path) >= (int)sizeof full)
-            return 0;
+        if (snprintf(full, sizeof full, "%s/%s", base, path) >= (int)sizeof full) return 0;
     }
     size_t length = strlen(full);
     while (length > 1 && full[length - 1] == '/')
         full[--length] = '\0';
 
     char canonical[PATH_MAX];
-    if (realpath(full, canonical) != NULL && inside_guarded(canonical))
-        return 1;
+    if (realpath(full, canonical) != NULL && inside_guarded(canonical)) return 1;
     char *slash = strrchr(full, '/');
-    if (slash == NULL)
-        return 0;
+    if (slash == NULL) return 0;
     if (slash == full)
         slash[1] = '\0';
     else

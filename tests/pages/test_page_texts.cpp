@@ -17,8 +17,8 @@ void TestPageTexts::shapes_data()
 
     QTest::newRow("unavailable") << unavailableText()
                                  << "<font color='gray'><i>Unavailable</i></font>";
-    QTest::newRow("value not stored") << valueNotStoredText()
-                                      << "<font color='gray'><i>Value not stored.</i></font>";
+    QTest::newRow("value not stored")
+        << valueNotStoredText() << "<font color='gray'><i>Value not stored.</i></font>";
     QTest::newRow("write-blocked") << colouredText(kSeaGreen, "<b>Write-blocked</b>")
                                    << "<font color='seagreen'><b>Write-blocked</b></font>";
     QTest::newRow("read/write") << colouredText(kCrimson, "<b>read/write</b>")
@@ -26,8 +26,8 @@ void TestPageTexts::shapes_data()
     QTest::newRow("note") << colouredText(kGray, "Not tested.")
                           << "<font color='gray'>Not tested.</font>";
     // The text goes in once, as given: a %1 in it is not filled again.
-    QTest::newRow("placeholder in the text") << colouredText(kGray, "%1 %2")
-                                             << "<font color='gray'>%1 %2</font>";
+    QTest::newRow("placeholder in the text")
+        << colouredText(kGray, "%1 %2") << "<font color='gray'>%1 %2</font>";
 }
 
 void TestPageTexts::shapes()

@@ -49,7 +49,7 @@ void TestDemoRig::devicesDecode()
         {"Tovra Berth Dock 3", 0, 0x20, 2, 0, false},
         {"Tovra Berth Dock 5", 1, 0x23, 3, 1, false},
         {"Berth Dock 9", 2, 0x53, 4, 1, false},
-        {"Berth Bay 2", 3, 0x51, 5, 1, false},          // the other byte order
+        {"Berth Bay 2", 3, 0x51, 5, 1, false}, // the other byte order
         {"Forensic Berth", 4, 0x54, 6, 2, false},
         {"Forensic DuoBerth", 4, 0x55, 7, 1, false},
         {"USB Clampwell", -1, 0x100, 8, 1, true},
@@ -86,7 +86,8 @@ void TestDemoRig::forensicDockAreasAndSmart()
 void TestDemoRig::writeBlockerHash()
 {
     // The write-blocker takes three seconds; the polls wait a tenth of that.
-    SleepRecorder sleeps([](uint32_t) { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+    SleepRecorder sleeps(
+        [](uint32_t) { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
     char hash[40] = {0};
     LibGetFirmwareHash(8, hash, sizeof hash);
     QCOMPARE(hash, "59f5a2a4666921a8634399ba4ef1d89c");
@@ -95,14 +96,16 @@ void TestDemoRig::writeBlockerHash()
 void TestDemoRig::standInsSeeTheVolumes()
 {
     const std::vector<host::MountEntry> table = host::MountTable();
-    QCOMPARE(table.size(), size_t(10));    // every drive but the first, and the plain disk
+    QCOMPARE(table.size(), size_t(10)); // every drive but the first, and the plain disk
     for (const host::MountEntry &entry : table) {
         const QString source = QString::fromStdString(entry.source);
         ToolRun list = RunTool("diskutil", {"list", QString::fromStdString(entry.mountPoint)},
-                                                 rigFile_, rig_.stateDir());
+                               rigFile_, rig_.stateDir());
         QCOMPARE(list.exitCode, 0);
         QCOMPARE(list.out.section('\n', 0, 0), source.left(source.lastIndexOf('s')));
-        QVERIFY(!QDir(QString::fromStdString(entry.mountPoint)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+        QVERIFY(!QDir(QString::fromStdString(entry.mountPoint))
+                     .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                     .isEmpty());
     }
     const ToolRun rigctl = RunTool("rigctl", {}, rigFile_, rig_.stateDir());
     QCOMPARE(rigctl.exitCode, 0);

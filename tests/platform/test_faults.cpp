@@ -27,12 +27,14 @@ private:
         host::Result result = host::OpenUserClient(driver, 0, &connection);
         host::ReleaseEntry(driver);
         if (call == "open" || result != host::kSuccess)
-            return call == "open" && result == host::kSuccess ? host::CloseUserClient(connection) : result;
+            return call == "open" && result == host::kSuccess ? host::CloseUserClient(connection)
+                                                              : result;
         if (call == "begin") {
             result = host::CallScalarMethod(connection, 0, nullptr, 0, nullptr, nullptr);
         } else if (call == "identify" || call == "dockRecord" || call == "smart") {
             uint32_t selector = call == "identify" ? 2 : call == "dockRecord" ? 3 : 4;
-            result = userclient::Struct(connection, selector).isNull() ? host::kErrorGeneral : host::kSuccess;
+            result = userclient::Struct(connection, selector).isNull() ? host::kErrorGeneral
+                                                                       : host::kSuccess;
         } else {
             uint32_t selector = call == "deviceRecord" ? 5 : call == "driveRecord" ? 6 : 7;
             userclient::UwbRecord(connection, selector, &result);
@@ -42,10 +44,12 @@ private:
     }
     static QString Rig(const QString &kind, const QString &inside)
     {
-        const QString records = kind == "dock"
-            ? "<dockRecord name='D'/><identify model='M'/><smart/>"
-            : "<deviceRecord/><driveRecord/><hash value='00000000000000000000000000000001'/>";
-        return "<rig><device bsd='disk2' kind='" + kind + "'>" + records + inside + "</device></rig>";
+        const QString records =
+            kind == "dock"
+                ? "<dockRecord name='D'/><identify model='M'/><smart/>"
+                : "<deviceRecord/><driveRecord/><hash value='00000000000000000000000000000001'/>";
+        return "<rig><device bsd='disk2' kind='" + kind + "'>" + records + inside +
+               "</device></rig>";
     }
 
     QTemporaryDir state_;
@@ -106,8 +110,8 @@ void TestFaults::otherDisksAndOtherTypesAreNotOpened()
 {
     // A fault may stand in any device, also for a call that kind never gets.
     QVERIFY(RigFixture::loadText("<rig><device bsd='disk2' kind='other'><fail on='open'/></device>"
-                          "<device bsd='disk3' kind='dock'><fail on='hash'/></device></rig>",
-                          state_.path()));
+                                 "<device bsd='disk3' kind='dock'><fail on='hash'/></device></rig>",
+                                 state_.path()));
     QVERIFY(Call("open") != host::kSuccess);
     host::Entry dock = userclient::Driver("disk3");
     host::Connection connection = 0;
@@ -126,9 +130,10 @@ void TestFaults::otherDisksAndOtherTypesAreNotOpened()
 
 void TestFaults::hashTakesItsDelay()
 {
-    QVERIFY(RigFixture::loadText("<rig><device bsd='disk2' kind='uwb'>"
-                          "<hash value='00000000000000000000000000000001' delayMs='150'/></device></rig>",
-                          state_.path()));
+    QVERIFY(RigFixture::loadText(
+        "<rig><device bsd='disk2' kind='uwb'>"
+        "<hash value='00000000000000000000000000000001' delayMs='150'/></device></rig>",
+        state_.path()));
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(Call("hash"), host::kSuccess);

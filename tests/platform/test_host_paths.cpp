@@ -29,9 +29,12 @@ void TestHostPaths::revealFileCommand_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("file") << "/home/x/New Device Report.html" << "/home/x";
-    QTest::newRow("top") << "/report.txt" << "/";
-    QTest::newRow("relative") << "report.txt" << ".";
+    QTest::newRow("file") << "/home/x/New Device Report.html"
+                          << "/home/x";
+    QTest::newRow("top") << "/report.txt"
+                         << "/";
+    QTest::newRow("relative") << "report.txt"
+                              << ".";
 }
 
 void TestHostPaths::revealFileCommand()

@@ -59,10 +59,9 @@ void TestRegistry::entriesParentsAndClasses()
         QCOMPARE(name, std::string(bsd[i]));
         QVERIFY(!host::ConformsTo(entries[i], host::kDriverClass));
         host::Entry parent = Parent(entries[i]);
-        QCOMPARE(parent != 0, i < 3);    // disk5's parent cannot be given
+        QCOMPARE(parent != 0, i < 3); // disk5's parent cannot be given
         QCOMPARE(host::ConformsTo(parent, host::kDriverClass), driver[i]);
-        if (parent)
-            host::ReleaseEntry(parent);
+        if (parent) host::ReleaseEntry(parent);
         host::ReleaseEntry(entries[i]);
     }
     host::Entry parent = 7;
@@ -133,11 +132,11 @@ void TestRegistry::registryFailures()
     QTemporaryDir state;
     std::vector<host::Entry> entries;
     host::Result result = 0;
-    QVERIFY(RigFixture::loadText("<rig><registry fail='matching'/><device bsd='disk2' kind='dock'/></rig>",
-                          state.path()));
+    QVERIFY(RigFixture::loadText(
+        "<rig><registry fail='matching'/><device bsd='disk2' kind='dock'/></rig>", state.path()));
     QVERIFY(!host::MatchBlockStorageServices(&entries, &result));
-    QVERIFY(RigFixture::loadText("<rig><registry fail='search'/><device bsd='disk2' kind='dock'/></rig>",
-                          state.path()));
+    QVERIFY(RigFixture::loadText(
+        "<rig><registry fail='search'/><device bsd='disk2' kind='dock'/></rig>", state.path()));
     QVERIFY(host::MatchBlockStorageServices(&entries, &result));
     QVERIFY(result != host::kSuccess);
     // A host without the maker's driver: an empty, successful search.

@@ -27,7 +27,10 @@ private slots:
     void stateFolderOfAnotherUserIsRefused();
 
 private:
-    QString Volume(const QString &name) const { return QString::fromStdString(host::VolumesRoot()) + "/" + name; }
+    QString Volume(const QString &name) const
+    {
+        return QString::fromStdString(host::VolumesRoot()) + "/" + name;
+    }
     static bool Write(const QString &path)
     {
         QFile file(path);
@@ -75,7 +78,8 @@ void TestRigState::mountTableAndBlockSize()
     QCOMPARE(table[1].source, std::string("/dev/disk2s1"));
     QCOMPARE(table[1].blockSize, uint64_t(4096));
     QCOMPARE(table[1].blocks, uint64_t(0));
-    QCOMPARE(MountPoints(), QStringList({"EVIDENCE", "SECOND", "BLOCKED", "FAILING", "GONE", "LATER"}));
+    QCOMPARE(MountPoints(),
+             QStringList({"EVIDENCE", "SECOND", "BLOCKED", "FAILING", "GONE", "LATER"}));
 
     QFile notes(Volume("EVIDENCE") + "/notes/case.txt");
     QVERIFY(notes.open(QIODevice::ReadOnly));
@@ -92,7 +96,8 @@ void TestRigState::mountTableAndBlockSize()
     QCOMPARE(MountPoints(), QStringList({"BLOCKED", "FAILING", "GONE", "LATER"}));
     QVERIFY(!QFileInfo::exists(Volume("EVIDENCE")));
     QVERIFY(rig::Attach("disk2"));
-    QCOMPARE(MountPoints(), QStringList({"BLOCKED", "FAILING", "GONE", "LATER", "EVIDENCE", "SECOND"}));
+    QCOMPARE(MountPoints(),
+             QStringList({"BLOCKED", "FAILING", "GONE", "LATER", "EVIDENCE", "SECOND"}));
     QVERIFY(!rig::Detach("disk9"));
 }
 
@@ -101,8 +106,10 @@ void TestRigState::remountKeepsOrDiscardsWrites_data()
     QTest::addColumn<QString>("bsd");
     QTest::addColumn<QString>("volume");
     QTest::addColumn<bool>("survives");
-    QTest::newRow("pass") << "disk2" << "EVIDENCE" << true;
-    QTest::newRow("blocked") << "disk3" << "BLOCKED" << false;
+    QTest::newRow("pass") << "disk2"
+                          << "EVIDENCE" << true;
+    QTest::newRow("blocked") << "disk3"
+                             << "BLOCKED" << false;
 }
 
 void TestRigState::remountKeepsOrDiscardsWrites()
@@ -128,19 +135,19 @@ void TestRigState::remountKeepsOrDiscardsWrites()
 
 void TestRigState::remountButton()
 {
-    QVERIFY(!rig::Press("disk2"));    // a dock has no remount button
+    QVERIFY(!rig::Press("disk2")); // a dock has no remount button
     QVERIFY(!rig::Press("disk9"));
 
     QVERIFY(Write(Volume("BLOCKED") + "/new.txt"));
-    QVERIFY(rig::Press("disk3"));      // back at once, without the write
+    QVERIFY(rig::Press("disk3")); // back at once, without the write
     QVERIFY(QFileInfo::exists(Volume("BLOCKED") + "/kept.txt"));
     QVERIFY(!QFileInfo::exists(Volume("BLOCKED") + "/new.txt"));
 
-    QVERIFY(rig::Press("disk5"));      // never comes back
+    QVERIFY(rig::Press("disk5")); // never comes back
     QVERIFY(!MountPoints().contains("GONE"));
     QVERIFY(!QFileInfo::exists(Volume("GONE")));
 
-    QVERIFY(rig::Press("disk6"));      // back after 200 ms, also when nobody asks
+    QVERIFY(rig::Press("disk6")); // back after 200 ms, also when nobody asks
     QVERIFY(!QFileInfo::exists(Volume("LATER")));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(Volume("LATER")), 10000);
     QVERIFY(MountPoints().contains("LATER"));
@@ -160,8 +167,9 @@ void TestRigState::reloadKeepsTheState()
     QVERIFY(QFileInfo::exists(Volume("SECOND") + "/kept.txt"));
     QVERIFY(!MountPoints().contains("BLOCKED"));
     // A volume that left the rig file leaves the mount table.
-    QVERIFY(RigFixture::loadText("<rig><device bsd='disk2' kind='dock'><volume name='SECOND'/></device></rig>",
-                          state_->path()));
+    QVERIFY(RigFixture::loadText(
+        "<rig><device bsd='disk2' kind='dock'><volume name='SECOND'/></device></rig>",
+        state_->path()));
     QCOMPARE(MountPoints(), QStringList({"SECOND"}));
     QVERIFY(QFileInfo::exists(Volume("SECOND") + "/kept.txt"));
 }
@@ -206,8 +214,7 @@ void TestRigState::failingVolumeRefusesWrites()
 
 void TestRigState::stateFolderOfAnotherUserIsRefused()
 {
-    if (::geteuid() != 0)
-        QSKIP("giving a folder to another user needs root");
+    if (::geteuid() != 0) QSKIP("giving a folder to another user needs root");
     QTemporaryDir parent;
     const QString state = parent.path() + "/state";
     QVERIFY(QDir().mkpath(state + "/Volumes"));
@@ -217,7 +224,8 @@ void TestRigState::stateFolderOfAnotherUserIsRefused()
     QCOMPARE(::chown(state.toUtf8().constData(), 65534, 65534), 0);
 
     bool loaded = true;
-    const QString err = CaptureOutput::of(stderr, [&] { loaded = RigFixture::loadText(rig_, state); });
+    const QString err =
+        CaptureOutput::of(stderr, [&] { loaded = RigFixture::loadText(rig_, state); });
     QVERIFY(!loaded);
     QCOMPARE(err, "rig: the state folder " + state + " belongs to another user\n");
     QVERIFY(host::MountTable().empty());

@@ -2,14 +2,13 @@
 // share the rig's state folder with the test and with each other.
 #include <QtTest>
 
-#include "Host.h"
 #include "DiskUtilTool.h"
+#include "Host.h"
 #include "Rig.h"
 #include "RigFixture.h"
 #include "StandInTool.h"
 
 #include <sstream>
-
 
 class TestStandIns : public QObject {
     Q_OBJECT
@@ -28,7 +27,10 @@ private slots:
 
 private:
     QString Volume(const QString &name) const { return state_->path() + "/Volumes/" + name; }
-    ToolRun Disk(const QStringList &arguments) { return RunTool("diskutil", arguments, rigFile_, state_->path()); }
+    ToolRun Disk(const QStringList &arguments)
+    {
+        return RunTool("diskutil", arguments, rigFile_, state_->path());
+    }
     static QStringList Mounted() { return RigFixture::mountedVolumes(); }
 
     std::unique_ptr<QTemporaryDir> state_;
@@ -38,7 +40,8 @@ private:
 void TestStandIns::init()
 {
     state_.reset(new QTemporaryDir);
-    rigFile_ = RigFixture::writeRig(state_->path(),
+    rigFile_ = RigFixture::writeRig(
+        state_->path(),
         "<rig>"
         "<device bsd='disk2' kind='dock' blockSize='512'>"
         "  <volume name='EVIDENCE' totalBytes='500107862016' freeBytes='1000'/>"
@@ -59,9 +62,15 @@ void TestStandIns::listAndInfo_data()
     QTest::addColumn<QString>("volume");
     QTest::addColumn<QString>("disk");
     QTest::addColumn<QString>("readOnly");
-    QTest::newRow("plain") << "EVIDENCE" << "/dev/disk2" << "No";
-    QTest::newRow("shell characters") << "My Files; echo $HOME" << "/dev/disk2" << "No";
-    QTest::newRow("read-only media") << "STICK" << "/dev/disk3" << "Yes";
+    QTest::newRow("plain") << "EVIDENCE"
+                           << "/dev/disk2"
+                           << "No";
+    QTest::newRow("shell characters") << "My Files; echo $HOME"
+                                      << "/dev/disk2"
+                                      << "No";
+    QTest::newRow("read-only media") << "STICK"
+                                     << "/dev/disk3"
+                                     << "Yes";
 }
 
 void TestStandIns::listAndInfo()
@@ -91,7 +100,8 @@ void TestStandIns::volumeOfAnotherRig()
     // Another rig on the same state folder mounts a volume of a disk that
     // this process's rig does not have.
     QTemporaryDir folder;
-    const QString other = RigFixture::writeRig(folder.path(),
+    const QString other = RigFixture::writeRig(
+        folder.path(),
         "<rig><device bsd='disk9' kind='dock'><volume name='STRAY'/></device></rig>");
     QCOMPARE(RunTool("rigctl", {"list"}, other, state_->path()).exitCode, 0);
     std::ostringstream out, err;
@@ -106,7 +116,7 @@ void TestStandIns::unmountAndMount()
     QVERIFY(!Mounted().contains("EVIDENCE"));
     QVERIFY(!QFileInfo::exists(Volume("EVIDENCE")));
     QCOMPARE(Disk({"list", Volume("EVIDENCE")}).exitCode, 1);
-    QCOMPARE(Disk({"unmountDisk", "/dev/disk2"}).exitCode, 0);    // nothing left to unmount
+    QCOMPARE(Disk({"unmountDisk", "/dev/disk2"}).exitCode, 0); // nothing left to unmount
     QCOMPARE(Disk({"mountDisk", "disk2"}).exitCode, 0);
     QVERIFY(Mounted().contains("EVIDENCE"));
     QVERIFY(Mounted().contains("My Files; echo $HOME"));
@@ -176,15 +186,17 @@ void TestStandIns::rigctl()
     QCOMPARE(RunTool("rigctl", {"detach", "disk2"}, rigFile_, state_->path()).exitCode, 0);
     QVERIFY(!Mounted().contains("EVIDENCE"));
     // --rig and --state name the rig without the environment.
-    ToolRun attach = RunTool("rigctl", {"--rig", rigFile_, "--state", state_->path(), "attach", "disk2"},
-                                      QString(), QString());
+    ToolRun attach =
+        RunTool("rigctl", {"--rig", rigFile_, "--state", state_->path(), "attach", "disk2"},
+                QString(), QString());
     QCOMPARE(attach.exitCode, 0);
     QVERIFY(Mounted().contains("EVIDENCE"));
 }
 
 void TestStandIns::usage()
 {
-    for (const QStringList &arguments : {QStringList(), QStringList({"eject", "disk2"}), QStringList({"info"})}) {
+    for (const QStringList &arguments :
+         {QStringList(), QStringList({"eject", "disk2"}), QStringList({"info"})}) {
         ToolRun run = Disk(arguments);
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.err.startsWith("Usage: diskutil"));
@@ -199,13 +211,15 @@ void TestStandIns::rigFromTheEnvironment()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TMPDIR", temporary.path());
     ToolRun first = RunTool("rigctl", {"state"}, rigFile_, QString(), environment);
-    ToolRun second = RunTool("rigctl", {"state"}, state_->path() + "/./rig.xml", QString(), environment);
+    ToolRun second =
+        RunTool("rigctl", {"state"}, state_->path() + "/./rig.xml", QString(), environment);
     QCOMPARE(first.exitCode, 0);
     QVERIFY2(first.out.startsWith(temporary.path() + "/lmx-rig-rig-"), qPrintable(first.out));
     QCOMPARE(second.out, first.out);
     const QString derived = first.out.trimmed();
     QVERIFY(QFileInfo::exists(derived + "/Volumes/EVIDENCE"));
-    ToolRun list = RunTool("diskutil", {"list", derived + "/Volumes/EVIDENCE"}, rigFile_, QString(), environment);
+    ToolRun list = RunTool("diskutil", {"list", derived + "/Volumes/EVIDENCE"}, rigFile_, QString(),
+                           environment);
     QVERIFY(list.out.startsWith("/dev/disk2\n"));
 
     // Without LMX_RIG there is no device and no volume.
@@ -220,7 +234,8 @@ void TestStandIns::processesShareOneStateFolder()
     // kept across processes, so exactly five fail. Meanwhile other processes
     // remount other disks and the test reads the state.
     QFile::remove(rigFile_);
-    rigFile_ = RigFixture::writeRig(state_->path(),
+    rigFile_ = RigFixture::writeRig(
+        state_->path(),
         "<rig><device bsd='disk2' kind='dock' unmountFailures='5'><volume name='A'>"
         "<file path='f.txt' text='kept'/></volume></device>"
         "<device bsd='disk3' kind='uwb' writes='blocked'><volume name='B'><file path='g.txt' text='g'/></volume></device>"

@@ -11,7 +11,8 @@ QStringList allDetails(ActivityLog &log)
 {
     log.query("SELECT details FROM activity ORDER BY timestamp, rowid");
     QStringList out;
-    for (int i = 0; i < log.rowCount(); ++i) out << log.value("details", i);
+    for (int i = 0; i < log.rowCount(); ++i)
+        out << log.value("details", i);
     return out;
 }
 
@@ -123,20 +124,34 @@ void TestActivityLog::serialMatch_data()
     QTest::addColumn<QString>("reported");
     QTest::addColumn<bool>("same");
 
-    QTest::newRow("equal") << "BB3-00003" << "BB3-00003" << true;
-    QTest::newRow("read one short") << "BB3-00003" << "BB3-0000" << true;
-    QTest::newRow("stored one short") << "BB3-0000" << "BB3-00003" << true;
-    QTest::newRow("sequential") << "BB3-00003" << "BB3-00004" << false;
-    QTest::newRow("two short") << "BB3-00003" << "BB3-000" << false;
-    QTest::newRow("two longer") << "BB3-000" << "BB3-00003" << false;
-    QTest::newRow("case differs") << "bb3-00003" << "BB3-00003" << false;
-    QTest::newRow("wildcards are letters") << "BB3-00003" << "BB3_0000" << false;
-    QTest::newRow("percent is a letter") << "BB3-00003" << "BB%" << false;
-    QTest::newRow("empty, one stored letter") << "Q" << "" << true;
-    QTest::newRow("empty, longer stored") << "QR" << "" << false;
-    QTest::newRow("one letter, longer stored") << "QRS" << "Q" << false;
-    QTest::newRow("beyond ASCII") << "\u00c9T\u00c9" << "\u00c9T" << true;
-    QTest::newRow("last character beyond 16 bits") << "AB\U0001F600" << "AB" << true;
+    QTest::newRow("equal") << "BB3-00003"
+                           << "BB3-00003" << true;
+    QTest::newRow("read one short") << "BB3-00003"
+                                    << "BB3-0000" << true;
+    QTest::newRow("stored one short") << "BB3-0000"
+                                      << "BB3-00003" << true;
+    QTest::newRow("sequential") << "BB3-00003"
+                                << "BB3-00004" << false;
+    QTest::newRow("two short") << "BB3-00003"
+                               << "BB3-000" << false;
+    QTest::newRow("two longer") << "BB3-000"
+                                << "BB3-00003" << false;
+    QTest::newRow("case differs") << "bb3-00003"
+                                  << "BB3-00003" << false;
+    QTest::newRow("wildcards are letters") << "BB3-00003"
+                                           << "BB3_0000" << false;
+    QTest::newRow("percent is a letter") << "BB3-00003"
+                                         << "BB%" << false;
+    QTest::newRow("empty, one stored letter") << "Q"
+                                              << "" << true;
+    QTest::newRow("empty, longer stored") << "QR"
+                                          << "" << false;
+    QTest::newRow("one letter, longer stored") << "QRS"
+                                               << "Q" << false;
+    QTest::newRow("beyond ASCII") << "\u00c9T\u00c9"
+                                  << "\u00c9T" << true;
+    QTest::newRow("last character beyond 16 bits") << "AB\U0001F600"
+                                                   << "AB" << true;
 }
 
 // The lookup takes a stored product for the reported one only when the two
@@ -217,24 +232,47 @@ void TestActivityLog::detectionText_data()
     QTest::addColumn<QString>("serial");
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("driveSerial");
-    QTest::addColumn<int>("status"); // -99: no status given
+    QTest::addColumn<int>("status");   // -99: no status given
     QTest::addColumn<QString>("text"); // empty: nothing written
 
-    QTest::newRow("nothing to say") << "" << "S1" << "" << "D1" << 1 << "";
-    QTest::newRow("full") << "Bay" << "S1" << "ACME HD" << "D1" << -99
-                          << "Detected Bay (S1) connected to drive ACME HD (D1).";
-    QTest::newRow("no drive") << "Bay" << "S1" << "" << "" << -99 << "Detected Bay (S1).";
-    QTest::newRow("no serials") << "Bay" << "" << "ACME HD" << "" << -99
-                                << "Detected Bay connected to drive ACME HD.";
-    QTest::newRow("no name") << "" << "" << "ACME HD" << "D1" << -99
-                             << "Detected drive ACME HD (D1).";
-    QTest::newRow("DuoBerth blocked") << "Forensic DuoBerth" << "S1" << "" << "" << 1
-                                      << "Detected Forensic DuoBerth (S1). Device is write-blocked.";
-    QTest::newRow("DuoBerth any case") << "my FORENSIC duoberth" << "" << "" << "" << 0
-                                       << "Detected my FORENSIC duoberth. Device is read/write.";
-    QTest::newRow("DuoBerth unknown status") << "Forensic DuoBerth" << "" << "" << "" << -1
-                                             << "Detected Forensic DuoBerth.";
-    QTest::newRow("status of another product") << "Bay" << "" << "" << "" << 1 << "Detected Bay.";
+    QTest::newRow("nothing to say") << ""
+                                    << "S1"
+                                    << ""
+                                    << "D1" << 1 << "";
+    QTest::newRow("full") << "Bay"
+                          << "S1"
+                          << "ACME HD"
+                          << "D1" << -99 << "Detected Bay (S1) connected to drive ACME HD (D1).";
+    QTest::newRow("no drive") << "Bay"
+                              << "S1"
+                              << ""
+                              << "" << -99 << "Detected Bay (S1).";
+    QTest::newRow("no serials") << "Bay"
+                                << ""
+                                << "ACME HD"
+                                << "" << -99 << "Detected Bay connected to drive ACME HD.";
+    QTest::newRow("no name") << ""
+                             << ""
+                             << "ACME HD"
+                             << "D1" << -99 << "Detected drive ACME HD (D1).";
+    QTest::newRow("DuoBerth blocked")
+        << "Forensic DuoBerth"
+        << "S1"
+        << ""
+        << "" << 1 << "Detected Forensic DuoBerth (S1). Device is write-blocked.";
+    QTest::newRow("DuoBerth any case")
+        << "my FORENSIC duoberth"
+        << ""
+        << ""
+        << "" << 0 << "Detected my FORENSIC duoberth. Device is read/write.";
+    QTest::newRow("DuoBerth unknown status") << "Forensic DuoBerth"
+                                             << ""
+                                             << ""
+                                             << "" << -1 << "Detected Forensic DuoBerth.";
+    QTest::newRow("status of another product") << "Bay"
+                                               << ""
+                                               << ""
+                                               << "" << 1 << "Detected Bay.";
 }
 
 void TestActivityLog::detectionText()
@@ -265,31 +303,51 @@ void TestActivityLog::entryTexts_data()
     QTest::addColumn<int>("n");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("hash verified") << "S1" << "hash" << "abc" << 1
-                                   << "Firmware hash calculated and verified for Bay (S1). Hash: abc.";
-    QTest::newRow("hash empty") << "" << "hash" << "" << 0
+    QTest::newRow("hash verified")
+        << "S1"
+        << "hash"
+        << "abc" << 1 << "Firmware hash calculated and verified for Bay (S1). Hash: abc.";
+    QTest::newRow("hash empty") << ""
+                                << "hash"
+                                << "" << 0
                                 << "Firmware hash calculated for Bay. Hash: Unavailable.";
-    QTest::newRow("wb failed") << "S1" << "wb" << "" << -1
-                               << "Write-block test for Bay (S1) failed to complete.";
-    QTest::newRow("wb not run") << "S1" << "wb" << "" << 0
-                                << "Write-block test for Bay (S1) failed to complete.";
-    QTest::newRow("wb read/write") << "S1" << "wb" << "" << 1
+    QTest::newRow("wb failed") << "S1"
+                               << "wb"
+                               << "" << -1 << "Write-block test for Bay (S1) failed to complete.";
+    QTest::newRow("wb not run") << "S1"
+                                << "wb"
+                                << "" << 0 << "Write-block test for Bay (S1) failed to complete.";
+    QTest::newRow("wb read/write") << "S1"
+                                   << "wb"
+                                   << "" << 1
                                    << "Write-block test for Bay (S1) completed successfully. The "
                                       "device is read/write.";
-    QTest::newRow("wb blocked") << "S1" << "wb" << "" << 2
+    QTest::newRow("wb blocked") << "S1"
+                                << "wb"
+                                << "" << 2
                                 << "Write-block test for Bay (S1) completed successfully. The "
                                    "device is write-blocked.";
-    QTest::newRow("hpa/dco") << "S1" << "hpadco" << "" << 1
+    QTest::newRow("hpa/dco") << "S1"
+                             << "hpadco"
+                             << "" << 1
                              << "HPA/DCO behavior changed from \"Temporarily bypass HPA\" to "
                                 "\"Unknown\" for Bay (S1).";
-    QTest::newRow("check failed") << "S1" << "fail" << "" << 0
-                                  << "Firmware check failed for Bay (S1).";
-    QTest::newRow("update found") << "S1" << "found" << "2.5" << 0
+    QTest::newRow("check failed") << "S1"
+                                  << "fail"
+                                  << "" << 0 << "Firmware check failed for Bay (S1).";
+    QTest::newRow("update found") << "S1"
+                                  << "found"
+                                  << "2.5" << 0
                                   << "Firmware update found for Bay (S1). Please update to 2.5.";
-    QTest::newRow("update, no version") << "S1" << "found" << "" << 0
-                                        << "Firmware update found for Bay (S1).";
-    QTest::newRow("no update") << "" << "none" << "" << 0 << "No firmware updates found for Bay.";
-    QTest::newRow("changed, no previous") << "S1" << "changed" << "2.0" << 0
+    QTest::newRow("update, no version") << "S1"
+                                        << "found"
+                                        << "" << 0 << "Firmware update found for Bay (S1).";
+    QTest::newRow("no update") << ""
+                               << "none"
+                               << "" << 0 << "No firmware updates found for Bay.";
+    QTest::newRow("changed, no previous") << "S1"
+                                          << "changed"
+                                          << "2.0" << 0
                                           << "Firmware for Bay (S1) has changed since last "
                                              "detected. Current: 2.0.";
 }
@@ -378,8 +436,9 @@ void TestActivityLog::listings()
     log.query("INSERT INTO activity VALUES (?1, ?2, NULL)", {earlier.toSecsSinceEpoch(), b});
     lines.clear();
     log.entries(&lines, b);
-    QCOMPARE(lines, (QStringList{"[" + stamp + "] b",
-                                 "[" + earlier.toLocalTime().toString("yyyy-MM-dd HH:mm:ss") + "] "}));
+    QCOMPARE(lines,
+             (QStringList{"[" + stamp + "] b",
+                          "[" + earlier.toLocalTime().toString("yyyy-MM-dd HH:mm:ss") + "] "}));
 
     QList<QPair<QString, int>> devices{{"stale", 99}};
     log.devices(&devices);

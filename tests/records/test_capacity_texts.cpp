@@ -48,32 +48,32 @@ void TestCapacityTexts::capacities_data()
 
     const QList<quint64> none;
     const QList<quint64> two = {512000, 1024000};
-    QTest::newRow("all reported") << 1000000ull << 900000ull << 50000ull << 30000ull << 512u
-                                  << none << 900000ull << 20000ull;
-    QTest::newRow("visible from volumes") << 10000ull << U << 0ull << 0ull << 512u << two
-                                          << 3000ull << 7000ull;
-    QTest::newRow("volumes drop a remainder") << U << U << 0ull << 0ull << 1000u
-                                              << QList<quint64>{1999} << 1ull << U;
-    QTest::newRow("no visible, no volume") << 10000ull << U << 0ull << 0ull << 512u << none
-                                           << U << U;
+    QTest::newRow("all reported") << 1000000ull << 900000ull << 50000ull << 30000ull << 512u << none
+                                  << 900000ull << 20000ull;
+    QTest::newRow("visible from volumes")
+        << 10000ull << U << 0ull << 0ull << 512u << two << 3000ull << 7000ull;
+    QTest::newRow("volumes drop a remainder")
+        << U << U << 0ull << 0ull << 1000u << QList<quint64>{1999} << 1ull << U;
+    QTest::newRow("no visible, no volume")
+        << 10000ull << U << 0ull << 0ull << 512u << none << U << U;
     QTest::newRow("HPA unknown") << 1000ull << 900ull << U << 0ull << 512u << none << 900ull << U;
     QTest::newRow("DCO unknown") << 1000ull << 900ull << 0ull << U << 512u << none << 900ull << U;
     QTest::newRow("max unknown") << U << 900ull << 0ull << 0ull << 512u << none << 900ull << U;
     QTest::newRow("sector size 0") << 10000ull << U << 0ull << 0ull << 0u << two << U << U;
-    QTest::newRow("volume size unknown") << 10000ull << U << 0ull << 0ull << 512u
-                                         << QList<quint64>{512000, U} << U << U;
-    QTest::newRow("volume sizes overflow") << U << U << 0ull << 0ull << 512u
-                                           << QList<quint64>{U - 1, U - 1} << U << U;
-    QTest::newRow("nothing unused") << 1000ull << 900ull << 60ull << 40ull << 512u << none
-                                    << 900ull << 0ull;
-    QTest::newRow("max 0 while spinning up") << 0ull << 900ull << 0ull << 0ull << 512u << none
-                                             << 900ull << U;
-    QTest::newRow("28-bit max below visible") << 268435455ull << 976773168ull << 0ull << 0ull
-                                              << 512u << none << 976773168ull << U;
-    QTest::newRow("HPA and DCO past max") << 1000ull << 10ull << 600ull << 600ull << 512u << none
-                                          << 10ull << U;
-    QTest::newRow("HPA plus DCO overflows") << 1000ull << 10ull << (U - 1) << (U - 1) << 512u
-                                            << none << 10ull << U;
+    QTest::newRow("volume size unknown")
+        << 10000ull << U << 0ull << 0ull << 512u << QList<quint64>{512000, U} << U << U;
+    QTest::newRow("volume sizes overflow")
+        << U << U << 0ull << 0ull << 512u << QList<quint64>{U - 1, U - 1} << U << U;
+    QTest::newRow("nothing unused")
+        << 1000ull << 900ull << 60ull << 40ull << 512u << none << 900ull << 0ull;
+    QTest::newRow("max 0 while spinning up")
+        << 0ull << 900ull << 0ull << 0ull << 512u << none << 900ull << U;
+    QTest::newRow("28-bit max below visible")
+        << 268435455ull << 976773168ull << 0ull << 0ull << 512u << none << 976773168ull << U;
+    QTest::newRow("HPA and DCO past max")
+        << 1000ull << 10ull << 600ull << 600ull << 512u << none << 10ull << U;
+    QTest::newRow("HPA plus DCO overflows")
+        << 1000ull << 10ull << (U - 1) << (U - 1) << 512u << none << 10ull << U;
 }
 
 void TestCapacityTexts::capacities()
@@ -92,7 +92,8 @@ void TestCapacityTexts::capacities()
     drive.dcoSize = dco;
     drive.blockSize = blockSize;
     drive.disk.volumeCount = volumes.size();
-    for (int i = 0; i < volumes.size(); ++i) drive.disk.volumes[i].totalBytes = volumes[i];
+    for (int i = 0; i < volumes.size(); ++i)
+        drive.disk.volumes[i].totalBytes = volumes[i];
 
     uint64_t outMax = 0, outVis = 0, outHpa = 0, outDco = 0, outUnused = 0;
     int sector = -7;
@@ -109,7 +110,8 @@ void TestCapacityTexts::volumesBeyondTheTableAreNotRead()
 {
     DriveInfo drive;
     drive.blockSize = 1;
-    for (VolumeElt &v : drive.disk.volumes) v.totalBytes = 10;
+    for (VolumeElt &v : drive.disk.volumes)
+        v.totalBytes = 10;
     drive.disk.volumeCount = 1000; // a corrupt count must not walk past the 32 entries
     uint64_t vis = 0;
     driveCapacityInfo(&drive, nullptr, &vis, nullptr, nullptr, nullptr, nullptr);

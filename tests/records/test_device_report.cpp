@@ -14,8 +14,10 @@ const quint64 U = UINT64_MAX;
 
 using sample::setText;
 
-const char *const StarRule = "*********************************************************************\n";
-const char *const DotRule = ".....................................................................\n";
+const char *const StarRule =
+    "*********************************************************************\n";
+const char *const DotRule =
+    ".....................................................................\n";
 
 QString body(bool text, const DeviceInfo &d)
 {
@@ -56,43 +58,44 @@ private slots:
 void TestDeviceReport::dockAsText()
 {
     const QString expected = QString(StarRule) + "\nHard Drive Information\n" + DotRule +
-        "Drive Details\n"
-        "   Manufacturer      = ACME\n"
-        "   Model Number      = ACME HD500\n"
-        "   Serial Number     = Z1X2C3\n"
-        "   Firmware Revision = FW01\n"
-        "   Mounted Volume(s) = Evidence, Data\n"
-        "\n"
-        "Capacity Information (1 sector = 512 bytes)\n"
-        "   Max Capacity      = 1000 sectors (512000 bytes)\n"
-        "   Visible Capacity  = 500 sectors (256000 bytes)\n"
-        "   HPA Size          = 100 sectors (51200 bytes)\n"
-        "   DCO Size          = 50 sectors (25600 bytes)\n"
-        "   Unused Capacity   = 350 ( 179200 bytes)\n"
-        "\n"
-        "Drive Status\n"
-        "   Temperature  = 38 C\n"
-        "   Health       = Healthy\n"
-        "   Starts/Stops = 12\n"
-        "   Power Cycles = 34\n"
-        "   Bad Sectors  = 0\n"
-        "\n" + StarRule + "\nTovra Product Information\n" + DotRule +
-        "Device Details\n"
-        "   Product Name         = Forensic DuoBerth\n"
-        "   Manufacturer         = Tovra\n"
-        "   Unique ID/Serial No. = A1B2C3D4\n"
-        "   Firmware Version     = 2.10\n"
-        "   Read/Write Status    = Write-blocked\n"
-        "   HPA/DCO Behavior     = Temporarily bypass HPA\n"
-        "\n"
-        "USB IDs\n"
-        "   Product ID = 0055\n"
-        "   Vendor ID  = 2B4D\n"
-        "\n"
-        "FireWire IDs\n"
-        "   Vendor ID = 3C7A15\n"
-        "   Chip ID   = 0012ABCD\n"
-        "\n";
+                             "Drive Details\n"
+                             "   Manufacturer      = ACME\n"
+                             "   Model Number      = ACME HD500\n"
+                             "   Serial Number     = Z1X2C3\n"
+                             "   Firmware Revision = FW01\n"
+                             "   Mounted Volume(s) = Evidence, Data\n"
+                             "\n"
+                             "Capacity Information (1 sector = 512 bytes)\n"
+                             "   Max Capacity      = 1000 sectors (512000 bytes)\n"
+                             "   Visible Capacity  = 500 sectors (256000 bytes)\n"
+                             "   HPA Size          = 100 sectors (51200 bytes)\n"
+                             "   DCO Size          = 50 sectors (25600 bytes)\n"
+                             "   Unused Capacity   = 350 ( 179200 bytes)\n"
+                             "\n"
+                             "Drive Status\n"
+                             "   Temperature  = 38 C\n"
+                             "   Health       = Healthy\n"
+                             "   Starts/Stops = 12\n"
+                             "   Power Cycles = 34\n"
+                             "   Bad Sectors  = 0\n"
+                             "\n" +
+                             StarRule + "\nTovra Product Information\n" + DotRule +
+                             "Device Details\n"
+                             "   Product Name         = Forensic DuoBerth\n"
+                             "   Manufacturer         = Tovra\n"
+                             "   Unique ID/Serial No. = A1B2C3D4\n"
+                             "   Firmware Version     = 2.10\n"
+                             "   Read/Write Status    = Write-blocked\n"
+                             "   HPA/DCO Behavior     = Temporarily bypass HPA\n"
+                             "\n"
+                             "USB IDs\n"
+                             "   Product ID = 0055\n"
+                             "   Vendor ID  = 2B4D\n"
+                             "\n"
+                             "FireWire IDs\n"
+                             "   Vendor ID = 3C7A15\n"
+                             "   Chip ID   = 0012ABCD\n"
+                             "\n";
     QCOMPARE(body(true, sample::dockWithDrive()), expected);
 }
 
@@ -131,7 +134,8 @@ void TestDeviceReport::dockAsHtml()
 
 void TestDeviceReport::usbWriteBlockerAsText()
 {
-    const QString expected = QString(StarRule) + "\nHard Drive Information\n" + DotRule +
+    const QString expected =
+        QString(StarRule) + "\nHard Drive Information\n" + DotRule +
         "Drive Details\n"
         "   Manufacturer      = ACME\n"
         "   Model Number      = ACME SSD\n"
@@ -143,7 +147,8 @@ void TestDeviceReport::usbWriteBlockerAsText()
         "   Max Capacity      = 4000 sectors (2048000 bytes)\n"
         "   Visible Capacity  = 2000 sectors (1024000 bytes)\n"
         "\n"
-        "\n" + StarRule + "\nTovra Product Information\n" + DotRule +
+        "\n" +
+        StarRule + "\nTovra Product Information\n" + DotRule +
         "Device Details\n"
         "   Product Name         = Clampwell\n"
         "   Manufacturer         = Tovra\n"
@@ -157,9 +162,9 @@ void TestDeviceReport::usbWriteBlockerAsText()
         "   Vendor ID  = 2B4D\n"
         "\n";
     QCOMPARE(body(true, sample::usbWriteBlocker()), expected);
-    QCOMPARE(DeviceReport::footer(true),
-             QString(StarRule) + "Lumaris - 3.0.0.4\n" + DotRule +
-                 "Tovra, Inc.\nhttps://www.tovra.com\n" + QString(StarRule).trimmed());
+    QCOMPARE(DeviceReport::footer(true), QString(StarRule) + "Lumaris - 3.0.0.4\n" + DotRule +
+                                             "Tovra, Inc.\nhttps://www.tovra.com\n" +
+                                             QString(StarRule).trimmed());
 }
 
 void TestDeviceReport::missingParts_data()
@@ -178,7 +183,8 @@ void TestDeviceReport::missingParts_data()
            "<h3>Tovra Product Information</h3>No Tovra product could be detected.\n";
     QTest::newRow("text, drive only") << true << true << noProduct;
     QTest::newRow("html, drive only")
-        << false << true << "<h3>Tovra Product Information</h3>No Tovra product could be detected.\n";
+        << false << true
+        << "<h3>Tovra Product Information</h3>No Tovra product could be detected.\n";
 }
 
 void TestDeviceReport::missingParts()
@@ -192,8 +198,10 @@ void TestDeviceReport::missingParts()
     QVERIFY2(report.endsWith(expected), qPrintable(report));
     if (withDrive) QVERIFY(report.contains("ACME HD500"));
     // A null record reads as one with nothing present.
-    if (!withDrive) QCOMPARE(DeviceReport::driveSection(text, nullptr) +
-                                 DeviceReport::productSection(text, nullptr), expected);
+    if (!withDrive)
+        QCOMPARE(DeviceReport::driveSection(text, nullptr) +
+                     DeviceReport::productSection(text, nullptr),
+                 expected);
 }
 
 void TestDeviceReport::capacityBlock_data()
@@ -206,41 +214,41 @@ void TestDeviceReport::capacityBlock_data()
     QTest::addColumn<QString>("lines"); // after the heading
 
     QTest::newRow("HPA unknown") << 1000ull << 500ull << U << 0ull << 512u
-        << "   Max Capacity      = 1000 sectors (512000 bytes)\n"
-           "   Visible Capacity  = 500 sectors (256000 bytes)\n"
-           "   HPA               = Refer to LED on device\n"
-           "   DCO               = Refer to LED on device\n";
+                                 << "   Max Capacity      = 1000 sectors (512000 bytes)\n"
+                                    "   Visible Capacity  = 500 sectors (256000 bytes)\n"
+                                    "   HPA               = Refer to LED on device\n"
+                                    "   DCO               = Refer to LED on device\n";
     QTest::newRow("DCO unknown, unused 0") << 1000ull << 1000ull << 0ull << U << 512u
-        << "   Max Capacity      = 1000 sectors (512000 bytes)\n"
-           "   Visible Capacity  = 1000 sectors (512000 bytes)\n"
-           "   HPA               = Refer to LED on device\n"
-           "   DCO               = Refer to LED on device\n";
+                                           << "   Max Capacity      = 1000 sectors (512000 bytes)\n"
+                                              "   Visible Capacity  = 1000 sectors (512000 bytes)\n"
+                                              "   HPA               = Refer to LED on device\n"
+                                              "   DCO               = Refer to LED on device\n";
     QTest::newRow("unused 0") << 1000ull << 900ull << 100ull << 0ull << 512u
-        << "   Max Capacity      = 1000 sectors (512000 bytes)\n"
-           "   Visible Capacity  = 900 sectors (460800 bytes)\n"
-           "   HPA Size          = 100 sectors (51200 bytes)\n"
-           "   DCO Size          = 0 sectors (0 bytes)\n";
+                              << "   Max Capacity      = 1000 sectors (512000 bytes)\n"
+                                 "   Visible Capacity  = 900 sectors (460800 bytes)\n"
+                                 "   HPA Size          = 100 sectors (51200 bytes)\n"
+                                 "   DCO Size          = 0 sectors (0 bytes)\n";
     QTest::newRow("one sector of one byte") << 2ull << 1ull << 0ull << 0ull << 1u
-        << "   Max Capacity      = 2 sectors (2 bytes)\n"
-           "   Visible Capacity  = 1 sector (1 byte)\n"
-           "   HPA Size          = 0 sectors (0 bytes)\n"
-           "   DCO Size          = 0 sectors (0 bytes)\n"
-           "   Unused Capacity   = 1 ( 1 bytes)\n";
+                                            << "   Max Capacity      = 2 sectors (2 bytes)\n"
+                                               "   Visible Capacity  = 1 sector (1 byte)\n"
+                                               "   HPA Size          = 0 sectors (0 bytes)\n"
+                                               "   DCO Size          = 0 sectors (0 bytes)\n"
+                                               "   Unused Capacity   = 1 ( 1 bytes)\n";
     QTest::newRow("one sector of 512") << 1ull << 1ull << 0ull << 0ull << 512u
-        << "   Max Capacity      = 1 sector (512 bytes)\n"
-           "   Visible Capacity  = 1 sector (512 bytes)\n"
-           "   HPA Size          = 0 sectors (0 bytes)\n"
-           "   DCO Size          = 0 sectors (0 bytes)\n";
+                                       << "   Max Capacity      = 1 sector (512 bytes)\n"
+                                          "   Visible Capacity  = 1 sector (512 bytes)\n"
+                                          "   HPA Size          = 0 sectors (0 bytes)\n"
+                                          "   DCO Size          = 0 sectors (0 bytes)\n";
     QTest::newRow("nothing reported") << U << U << U << U << 512u
-        << "   Max Capacity      = Unavailable\n"
-           "   Visible Capacity  = Unavailable\n"
-           "   HPA               = Refer to LED on device\n"
-           "   DCO               = Refer to LED on device\n";
+                                      << "   Max Capacity      = Unavailable\n"
+                                         "   Visible Capacity  = Unavailable\n"
+                                         "   HPA               = Refer to LED on device\n"
+                                         "   DCO               = Refer to LED on device\n";
     QTest::newRow("max below the parts") << 100ull << 500ull << 10ull << 10ull << 512u
-        << "   Max Capacity      = 100 sectors (51200 bytes)\n"
-           "   Visible Capacity  = 500 sectors (256000 bytes)\n"
-           "   HPA Size          = 10 sectors (5120 bytes)\n"
-           "   DCO Size          = 10 sectors (5120 bytes)\n";
+                                         << "   Max Capacity      = 100 sectors (51200 bytes)\n"
+                                            "   Visible Capacity  = 500 sectors (256000 bytes)\n"
+                                            "   HPA Size          = 10 sectors (5120 bytes)\n"
+                                            "   DCO Size          = 10 sectors (5120 bytes)\n";
 }
 
 void TestDeviceReport::capacityBlock()
@@ -289,7 +297,8 @@ void TestDeviceReport::percentages()
     QRegularExpression row("<tr><td>(Max|Visible|Unused) Capacity</td><td>[^<]*</td><td>[^<]*"
                            "</td><td>([^<]*)</td></tr>");
     QStringList found;
-    for (auto it = row.globalMatch(html); it.hasNext();) found << it.next().captured(2);
+    for (auto it = row.globalMatch(html); it.hasNext();)
+        found << it.next().captured(2);
     if (found.size() == 2) found << "";
     QCOMPARE(found.join("|"), cells);
     if (max == 0) QVERIFY(html.contains("<td>HPA Size</td><td>0</td><td>0</td><td>---</td>"));
@@ -300,10 +309,12 @@ void TestDeviceReport::driveStatus_data()
     QTest::addColumn<bool>("smart");
     QTest::addColumn<int>("health");
     QTest::addColumn<QString>("lines");
-    QTest::newRow("dock readings") << false << 1
+    QTest::newRow("dock readings")
+        << false << 1
         << "   Temperature  = 38 C\n   Health       = Failing\n   Starts/Stops = 12\n"
            "   Power Cycles = 34\n   Bad Sectors  = 0\n";
-    QTest::newRow("SMART readings") << true << -1
+    QTest::newRow("SMART readings")
+        << true << -1
         << "   Temperature  = 41 C\n   Health       = Unavailable\n   Starts/Stops = 400\n"
            "   Power Cycles = 1200\n   Bad Sectors  = Unavailable\n";
 }
@@ -316,9 +327,9 @@ void TestDeviceReport::driveStatus()
     DeviceInfo d = sample::dockWithDrive();
     d.drive.health[0] = health;
     d.drive.smartValid = smart;
-    d.drive.smart.values[12] = 41;   // attribute 194
-    d.drive.smart.values[3] = 400;   // attribute 4
-    d.drive.smart.values[9] = 1200;  // attribute 12
+    d.drive.smart.values[12] = 41;  // attribute 194
+    d.drive.smart.values[3] = 400;  // attribute 4
+    d.drive.smart.values[9] = 1200; // attribute 12
     QCOMPARE(DeviceReport::driveStatus(true, &d), "Drive Status\n" + lines);
 
     d.drive.temperature[0] = -1;
@@ -334,26 +345,66 @@ void TestDeviceReport::productFields_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("line");
-    QTest::newRow("placeholder A") << "serial" << "00000000001A" << "Unique ID/Serial No. = Value not stored.";
-    QTest::newRow("placeholder B") << "serial" << "00000000001B" << "Unique ID/Serial No. = Value not stored.";
-    QTest::newRow("placeholder hex") << "serial" << "ABCDEF0123456789" << "Unique ID/Serial No. = Value not stored.";
-    QTest::newRow("placeholder lower case") << "serial" << "abcdef0123456789" << "Unique ID/Serial No. = abcdef0123456789";
-    QTest::newRow("no serial") << "serial" << "" << "Unique ID/Serial No. = Unknown";
-    QTest::newRow("no name") << "name" << "" << "Product Name         = Unknown";
-    QTest::newRow("no firmware") << "firmware" << "" << "Firmware Version     = Unknown";
-    QTest::newRow("no hash") << "hash" << "" << "Firmware Hash        = Not calculated.";
-    QTest::newRow("unknown hash") << "hash" << "0123456789abcdef0123456789abcdef" << "Firmware Hash        = 0123456789abcdef0123456789abcdef\n";
-    QTest::newRow("mode -1") << "mode" << "-1" << "Read/Write Status    = Unknown";
-    QTest::newRow("mode 0") << "mode" << "0" << "Read/Write Status    = Read/write mode";
-    QTest::newRow("hpa/dco 0") << "hpadco" << "0" << "HPA/DCO Behavior     = Leave in place";
-    QTest::newRow("hpa/dco 3") << "hpadco" << "3" << "HPA/DCO Behavior     = Permanently unhide HPA and DCO";
-    QTest::newRow("hpa/dco -1") << "hpadco" << "-1" << "HPA/DCO Behavior     = Unknown";
-    QTest::newRow("pid unknown") << "pid" << "-1" << "Product ID = Unavailable";
-    QTest::newRow("pid long") << "pid" << "123456" << "Product ID = 3456";
-    QTest::newRow("vid unknown") << "vid" << "-1" << "Vendor ID  = Unavailable";
-    QTest::newRow("fw vid unknown") << "fwvid" << "-1" << "Vendor ID = Unavailable";
-    QTest::newRow("chip id high bit") << "chip" << "-559038737" << "Chip ID   = DEADBEEF";
-    QTest::newRow("chip id unknown") << "chip" << "-1" << "Chip ID   = Unavailable";
+    QTest::newRow("placeholder A") << "serial"
+                                   << "00000000001A"
+                                   << "Unique ID/Serial No. = Value not stored.";
+    QTest::newRow("placeholder B") << "serial"
+                                   << "00000000001B"
+                                   << "Unique ID/Serial No. = Value not stored.";
+    QTest::newRow("placeholder hex") << "serial"
+                                     << "ABCDEF0123456789"
+                                     << "Unique ID/Serial No. = Value not stored.";
+    QTest::newRow("placeholder lower case") << "serial"
+                                            << "abcdef0123456789"
+                                            << "Unique ID/Serial No. = abcdef0123456789";
+    QTest::newRow("no serial") << "serial"
+                               << ""
+                               << "Unique ID/Serial No. = Unknown";
+    QTest::newRow("no name") << "name"
+                             << ""
+                             << "Product Name         = Unknown";
+    QTest::newRow("no firmware") << "firmware"
+                                 << ""
+                                 << "Firmware Version     = Unknown";
+    QTest::newRow("no hash") << "hash"
+                             << ""
+                             << "Firmware Hash        = Not calculated.";
+    QTest::newRow("unknown hash") << "hash"
+                                  << "0123456789abcdef0123456789abcdef"
+                                  << "Firmware Hash        = 0123456789abcdef0123456789abcdef\n";
+    QTest::newRow("mode -1") << "mode"
+                             << "-1"
+                             << "Read/Write Status    = Unknown";
+    QTest::newRow("mode 0") << "mode"
+                            << "0"
+                            << "Read/Write Status    = Read/write mode";
+    QTest::newRow("hpa/dco 0") << "hpadco"
+                               << "0"
+                               << "HPA/DCO Behavior     = Leave in place";
+    QTest::newRow("hpa/dco 3") << "hpadco"
+                               << "3"
+                               << "HPA/DCO Behavior     = Permanently unhide HPA and DCO";
+    QTest::newRow("hpa/dco -1") << "hpadco"
+                                << "-1"
+                                << "HPA/DCO Behavior     = Unknown";
+    QTest::newRow("pid unknown") << "pid"
+                                 << "-1"
+                                 << "Product ID = Unavailable";
+    QTest::newRow("pid long") << "pid"
+                              << "123456"
+                              << "Product ID = 3456";
+    QTest::newRow("vid unknown") << "vid"
+                                 << "-1"
+                                 << "Vendor ID  = Unavailable";
+    QTest::newRow("fw vid unknown") << "fwvid"
+                                    << "-1"
+                                    << "Vendor ID = Unavailable";
+    QTest::newRow("chip id high bit") << "chip"
+                                      << "-559038737"
+                                      << "Chip ID   = DEADBEEF";
+    QTest::newRow("chip id unknown") << "chip"
+                                     << "-1"
+                                     << "Chip ID   = Unavailable";
 }
 
 void TestDeviceReport::productFields()
@@ -427,7 +478,8 @@ void TestDeviceReport::saveWritesWholeFile()
     const QString header = DeviceReport::header(true, &collected);
     QVERIFY(saved.startsWith(header.left(header.indexOf("Report Created"))));
     QVERIFY(saved.contains(QLocale::system().toString(collected, QLocale::LongFormat)));
-    QVERIFY(saved.contains(QString::fromUtf8("Mounted Volume(s) = Beweisstück Äö, 証拠データ証拠データ\n")));
+    QVERIFY(saved.contains(
+        QString::fromUtf8("Mounted Volume(s) = Beweisstück Äö, 証拠データ証拠データ\n")));
     QVERIFY(saved.endsWith(body(true, d) + DeviceReport::footer(true)));
     QVERIFY(!saved.contains('x' + QString("xxxx")));
 

@@ -52,18 +52,18 @@ void TestFirmwareHash::storeHash_data()
     QTest::addColumn<QByteArray>("stored");
     QTest::newRow("hash") << "59f5a2a4666921a8634399ba4ef1d89c"
                           << QByteArray("59f5a2a4666921a8634399ba4ef1d89c");
-    QTest::newRow("33 characters cut to 32") << "0123456789abcdef0123456789abcdefX"
-                                             << QByteArray("0123456789abcdef0123456789abcdef");
+    QTest::newRow("33 characters cut to 32")
+        << "0123456789abcdef0123456789abcdefX" << QByteArray("0123456789abcdef0123456789abcdef");
     // A timed-out read: 32 zeros are no hash, so the record holds none.
     QTest::newRow("all zeros") << QString(32, QLatin1Char('0')) << QByteArray();
     QTest::newRow("a few zeros") << "000" << QByteArray();
-    QTest::newRow("zeros, then more than fits") << QString(32, QLatin1Char('0')) + "1f"
-                                                << QByteArray();
+    QTest::newRow("zeros, then more than fits")
+        << QString(32, QLatin1Char('0')) + "1f" << QByteArray();
     QTest::newRow("empty") << QString() << QByteArray();
-    QTest::newRow("zeros and more") << "0000000000000000000000000000000a"
-                                    << QByteArray("0000000000000000000000000000000a");
-    QTest::newRow("no half characters") << QString(31, QLatin1Char('a')) + QString::fromUtf8("\xc3\xa9")
-                                        << QByteArray(31, 'a');
+    QTest::newRow("zeros and more")
+        << "0000000000000000000000000000000a" << QByteArray("0000000000000000000000000000000a");
+    QTest::newRow("no half characters")
+        << QString(31, QLatin1Char('a')) + QString::fromUtf8("\xc3\xa9") << QByteArray(31, 'a');
 }
 
 void TestFirmwareHash::storeHash()
@@ -90,8 +90,8 @@ void TestFirmwareHash::readThroughTheLibrary_data()
     QTest::newRow("unknown") << R"(<hash value="00112233445566778899aabbccddeeff"/>)" << 3
                              << "00112233445566778899aabbccddeeff" << false;
     QTest::newRow("no write-blocker on that disk") << known << 4 << "" << false;
-    QTest::newRow("hash call fails") << known + R"(<fail on="hash"/>)" << 3
-                                     << QString(32, QLatin1Char('0')) << false;
+    QTest::newRow("hash call fails")
+        << known + R"(<fail on="hash"/>)" << 3 << QString(32, QLatin1Char('0')) << false;
 }
 
 void TestFirmwareHash::readThroughTheLibrary()
@@ -117,7 +117,8 @@ void TestFirmwareHash::readThroughTheLibrary()
     QTEST(complete.at(0).at(1).toBool(), "verified");
     QCOMPARE(progress.count(), 0);
     // A failed read polls its full minute, one counted second at a time.
-    if (QTest::currentDataTag() == QLatin1String("hash call fails")) QCOMPARE(polls.count(), 2 * 60);
+    if (QTest::currentDataTag() == QLatin1String("hash call fails"))
+        QCOMPARE(polls.count(), 2 * 60);
 
     SleepRecorder::libraryWorkersEnded();
     rig::Unload();

@@ -41,22 +41,35 @@ void TestIdentificationRules::sanitize_data()
     QTest::addColumn<QString>("cleanVendor");
 
     QTest::newRow("plain") << QByteArray("Sample Dock (USB), bay_1/2-x") << QByteArray("SN-0042")
-                           << QByteArray("Tovra") << "Sample Dock (USB), bay_1/2-x" << "SN-0042" << "Tovra";
+                           << QByteArray("Tovra") << "Sample Dock (USB), bay_1/2-x"
+                           << "SN-0042"
+                           << "Tovra";
     QTest::newRow("serial and vendor punctuation")
-        << QByteArray("Dock") << QByteArray("AB 12_x#") << QByteArray("  Tovra.  ")
-        << "Dock" << "AB12x" << "Tovra";
+        << QByteArray("Dock") << QByteArray("AB 12_x#") << QByteArray("  Tovra.  ") << "Dock"
+        << "AB12x"
+        << "Tovra";
     // The registered sign goes, the blank beside it stays; the name is not trimmed.
-    QTest::newRow("trademark sign") << QByteArray(" Dock\xc2\xae 5 ") << QByteArray("1")
-                                    << QByteArray("Tovra") << " Dock 5 " << "1" << "Tovra";
+    QTest::newRow("trademark sign")
+        << QByteArray(" Dock\xc2\xae 5 ") << QByteArray("1") << QByteArray("Tovra") << " Dock 5 "
+        << "1"
+        << "Tovra";
     // Only trimmed before cleaning: the blank that the digit uncovers stays.
     QTest::newRow("vendor digit") << QByteArray("Dock") << QByteArray("1") << QByteArray("Tovra 2")
-                                  << "Dock" << "1" << "Tovra ";
-    QTest::newRow("inner whitespace kept") << QByteArray("A\tB\nC") << QByteArray("x y")
-                                           << QByteArray("Hal vane\t") << "A\tB\nC" << "xy" << "Hal vane";
-    QTest::newRow("nothing allowed") << QByteArray("\xff\xfe!!") << QByteArray("__##")
-                                     << QByteArray("1234") << "" << "" << "";
+                                  << "Dock"
+                                  << "1"
+                                  << "Tovra ";
+    QTest::newRow("inner whitespace kept")
+        << QByteArray("A\tB\nC") << QByteArray("x y") << QByteArray("Hal vane\t") << "A\tB\nC"
+        << "xy"
+        << "Hal vane";
+    QTest::newRow("nothing allowed")
+        << QByteArray("\xff\xfe!!") << QByteArray("__##") << QByteArray("1234") << ""
+        << ""
+        << "";
     QTest::newRow("shell and markup") << QByteArray("$(rm -rf /);<b>`x`") << QByteArray("a'b\"c")
-                                      << QByteArray("<Tovra>") << "(rm -rf /)bx" << "abc" << "Tovra";
+                                      << QByteArray("<Tovra>") << "(rm -rf /)bx"
+                                      << "abc"
+                                      << "Tovra";
 }
 
 void TestIdentificationRules::sanitize()
@@ -111,13 +124,20 @@ void TestIdentificationRules::identifyWithoutCatalog_data()
     QTest::addColumn<int>("reason");
 
     // Empty texts decide nothing: the reason is left as the caller set it.
-    QTest::newRow("empty name") << "" << "Tovra" << 0x2B4D << 99;
-    QTest::newRow("empty vendor") << "Dock" << "" << 0x2B4D << 99;
-    QTest::newRow("other vendor id") << "Dock" << "Tovra" << 0x1234 << 1;
-    QTest::newRow("bridge, other brand") << "Dock" << "Acme" << 0x0928 << 1;
-    QTest::newRow("bridge, brand and a blank") << "Dock" << "Tovra " << 0x0928 << 1;
-    QTest::newRow("bridge, brand inside") << "Dock" << "Tovra Inc" << 0x0928 << 1;
-    QTest::newRow("no vendor id") << "Dock" << "Tovra" << -1 << 1;
+    QTest::newRow("empty name") << ""
+                                << "Tovra" << 0x2B4D << 99;
+    QTest::newRow("empty vendor") << "Dock"
+                                  << "" << 0x2B4D << 99;
+    QTest::newRow("other vendor id") << "Dock"
+                                     << "Tovra" << 0x1234 << 1;
+    QTest::newRow("bridge, other brand") << "Dock"
+                                         << "Acme" << 0x0928 << 1;
+    QTest::newRow("bridge, brand and a blank") << "Dock"
+                                               << "Tovra " << 0x0928 << 1;
+    QTest::newRow("bridge, brand inside") << "Dock"
+                                          << "Tovra Inc" << 0x0928 << 1;
+    QTest::newRow("no vendor id") << "Dock"
+                                  << "Tovra" << -1 << 1;
 }
 
 void TestIdentificationRules::identifyWithoutCatalog()
@@ -142,19 +162,31 @@ void TestIdentificationRules::identifyThroughCatalog_data()
     QTest::addColumn<int>("reason");
     QTest::addColumn<int>("catalogId"); // of the record found, -2 for none
 
-    QTest::newRow("by id, handled") << "Berth Dock 5" << "Tovra" << 23 << 0x2B4D << 0 << 23;
-    QTest::newRow("by id, not handled") << "Tidegate 2" << "Tovra" << 22 << 0x2B4D << 3 << 22;
-    QTest::newRow("id not in catalog") << "Berth Dock 5" << "Tovra" << 99 << 0x2B4D << 2 << -2;
-    QTest::newRow("id not reported") << "Berth Dock 5" << "Tovra" << -1 << 0x2B4D << 2 << -2;
-    QTest::newRow("maker id, any vendor text") << "Berth Dock 5" << "Acme" << 23 << 0x2B4D << 0 << 23;
-    QTest::newRow("bridge, lower-case brand") << "Berth Dock 5" << "tovra" << 23 << 0x0928 << 0 << 23;
-    QTest::newRow("bridge, capital second brand") << "Berth Dock 5" << "HALVANE" << 23 << 0x0928 << 0 << 23;
+    QTest::newRow("by id, handled") << "Berth Dock 5"
+                                    << "Tovra" << 23 << 0x2B4D << 0 << 23;
+    QTest::newRow("by id, not handled") << "Tidegate 2"
+                                        << "Tovra" << 22 << 0x2B4D << 3 << 22;
+    QTest::newRow("id not in catalog") << "Berth Dock 5"
+                                       << "Tovra" << 99 << 0x2B4D << 2 << -2;
+    QTest::newRow("id not reported") << "Berth Dock 5"
+                                     << "Tovra" << -1 << 0x2B4D << 2 << -2;
+    QTest::newRow("maker id, any vendor text") << "Berth Dock 5"
+                                               << "Acme" << 23 << 0x2B4D << 0 << 23;
+    QTest::newRow("bridge, lower-case brand") << "Berth Dock 5"
+                                              << "tovra" << 23 << 0x0928 << 0 << 23;
+    QTest::newRow("bridge, capital second brand") << "Berth Dock 5"
+                                                  << "HALVANE" << 23 << 0x0928 << 0 << 23;
     // Product id 0: looked up by name, less a parenthesised part with a digit.
-    QTest::newRow("by name, revision dropped") << "Berth Dock 5 (rev 2) " << "Tovra" << 0 << 0x2B4D << 0 << 23;
-    QTest::newRow("by name, greedy") << "Berth Dock 5 (1) x (y)" << "Tovra" << 0 << 0x2B4D << 0 << 23;
-    QTest::newRow("by name, no digit kept") << "Berth Dock 5 (USB)" << "Tovra" << 0 << 0x2B4D << 2 << -2;
-    QTest::newRow("by name, not handled") << "Quay 100" << "Tovra" << 0 << 0x2B4D << 3 << 1;
-    QTest::newRow("by name, unknown") << "Mystery Dock" << "Tovra" << 0 << 0x2B4D << 2 << -2;
+    QTest::newRow("by name, revision dropped") << "Berth Dock 5 (rev 2) "
+                                               << "Tovra" << 0 << 0x2B4D << 0 << 23;
+    QTest::newRow("by name, greedy") << "Berth Dock 5 (1) x (y)"
+                                     << "Tovra" << 0 << 0x2B4D << 0 << 23;
+    QTest::newRow("by name, no digit kept") << "Berth Dock 5 (USB)"
+                                            << "Tovra" << 0 << 0x2B4D << 2 << -2;
+    QTest::newRow("by name, not handled") << "Quay 100"
+                                          << "Tovra" << 0 << 0x2B4D << 3 << 1;
+    QTest::newRow("by name, unknown") << "Mystery Dock"
+                                      << "Tovra" << 0 << 0x2B4D << 2 << -2;
 }
 
 void TestIdentificationRules::identifyThroughCatalog()
@@ -196,7 +228,7 @@ void TestIdentificationRules::productIdConversion_data()
     QTest::newRow("not reported") << -1 << -1;
     QTest::newRow("-0x12") << -0x12 << -12;
     QTest::newRow("eight digits") << 0x12345678 << 12345678;
-    QTest::newRow("largest") << INT_MAX << 0;   // 7fffffff
+    QTest::newRow("largest") << INT_MAX << 0; // 7fffffff
     QTest::newRow("smallest") << INT_MIN << -80000000;
 }
 
@@ -214,17 +246,27 @@ void TestIdentificationRules::hpaDco_data()
     QTest::addColumn<bool>("supported");
 
     for (int id : {23, 26, 51, 52, 53, 55, 57})
-        QTest::addRow("id %d", id) << id << "" << "" << true;
+        QTest::addRow("id %d", id) << id << ""
+                                   << "" << true;
     for (int id : {0, -1, 25, 56, 100})
-        QTest::addRow("id %d unlisted", id) << id << "Forensic" << "f.11.0000" << false;
-    QTest::newRow("24 no firmware") << 24 << "Dock" << "" << false;
-    QTest::newRow("24 f_10_0003") << 24 << "Dock" << "f_10_0003" << false;
-    QTest::newRow("24 f.10.0000") << 24 << "Dock" << "f.10.0000" << false;
-    QTest::newRow("24 F_10_0003") << 24 << "Dock" << "F_10_0003" << true;
-    QTest::newRow("24 f.10.0004") << 24 << "Dock" << "f.10.0004" << true;
-    QTest::newRow("54 Forensic bay") << 54 << "Forensic bay" << "" << true;
-    QTest::newRow("54 forensic bay") << 54 << "forensic bay" << "" << false;
-    QTest::newRow("54 inside name") << 54 << "UltraForensicDock" << "" << true;
+        QTest::addRow("id %d unlisted", id) << id << "Forensic"
+                                            << "f.11.0000" << false;
+    QTest::newRow("24 no firmware") << 24 << "Dock"
+                                    << "" << false;
+    QTest::newRow("24 f_10_0003") << 24 << "Dock"
+                                  << "f_10_0003" << false;
+    QTest::newRow("24 f.10.0000") << 24 << "Dock"
+                                  << "f.10.0000" << false;
+    QTest::newRow("24 F_10_0003") << 24 << "Dock"
+                                  << "F_10_0003" << true;
+    QTest::newRow("24 f.10.0004") << 24 << "Dock"
+                                  << "f.10.0004" << true;
+    QTest::newRow("54 Forensic bay") << 54 << "Forensic bay"
+                                     << "" << true;
+    QTest::newRow("54 forensic bay") << 54 << "forensic bay"
+                                     << "" << false;
+    QTest::newRow("54 inside name") << 54 << "UltraForensicDock"
+                                    << "" << true;
 }
 
 void TestIdentificationRules::hpaDco()

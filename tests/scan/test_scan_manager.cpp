@@ -28,8 +28,7 @@ RigXml dock(const QString &bsd, const QString &code, const QString &name, const 
 {
     RigXml device = rigDock(bsd);
     RigXml &record = device.child("dockRecord");
-    if (!code.isEmpty())
-        record.set("code", code);
+    if (!code.isEmpty()) record.set("code", code);
     record.set("name", name).set("productId", productId);
     return device;
 }
@@ -41,7 +40,8 @@ RigXml berthDock5(const QString &bsd)
 
 // A USB write-blocker read through the device-record items, without hash or
 // volume.
-RigXml writeBlocker(const QString &bsd, const QString &name = "USB Clampwell", int productId = 0x0100)
+RigXml writeBlocker(const QString &bsd, const QString &name = "USB Clampwell",
+                    int productId = 0x0100)
 {
     RigXml device = clampwell(bsd).remove("hash").remove("volume");
     RigXml &items = device.child("deviceRecord");
@@ -62,8 +62,14 @@ QString oneAcceptedOneRejected()
     return berthDock5("disk2") + dock("disk3", "HV022", "Tidegate 2", "0x22");
 }
 
-QString hashOf(const Device &d) { return fieldText(d.dock.hashText, sizeof d.dock.hashText); }
-QString nameOf(const Device &d) { return fieldText(d.dock.name, sizeof d.dock.name); }
+QString hashOf(const Device &d)
+{
+    return fieldText(d.dock.hashText, sizeof d.dock.hashText);
+}
+QString nameOf(const Device &d)
+{
+    return fieldText(d.dock.name, sizeof d.dock.name);
+}
 
 } // namespace
 
@@ -117,8 +123,9 @@ void TestScanManager::scanOnThread(DeviceIoManager *manager)
     manager->moveToThread(&thread);
     connect(manager, &DeviceIoManager::Finished, &thread, &QThread::quit);
     // Back to the test's thread before the scan thread ends.
-    connect(manager, &DeviceIoManager::Finished, manager, [manager, home] { manager->moveToThread(home); },
-            Qt::DirectConnection);
+    connect(
+        manager, &DeviceIoManager::Finished, manager,
+        [manager, home] { manager->moveToThread(home); }, Qt::DirectConnection);
     thread.start();
     QVERIFY(QMetaObject::invokeMethod(manager, "Scan", Qt::QueuedConnection));
     // quit() is queued to this thread: wait with the event loop running.
@@ -128,8 +135,7 @@ void TestScanManager::scanOnThread(DeviceIoManager *manager)
 
 void TestScanManager::noDevices()
 {
-    if (!loadRig(QString()))
-        QFAIL("rig not loaded");
+    if (!loadRig(QString())) QFAIL("rig not loaded");
     DeviceIoManager manager;
     QSignalSpy finished(&manager, &DeviceIoManager::Finished);
     QVERIFY(manager.lastScanTime().isNull());
@@ -151,23 +157,26 @@ void TestScanManager::sortsDevices()
     otherVendorNamed.child("dockRecord").set("usbVendorId", "0x0928").set("vendor", "  halvane ");
     RigXml vendorOfDigits = berthDock5("disk9");
     vendorOfDigits.child("dockRecord").set("vendor", "1234").set("serial", "NV-9");
-    if (!loadRig(
-        serialWithPunctuation + dock("disk3", "HV022", "Tidegate 2", "0x22") +
-        // 0x4B is no decimal number: product 0, found by its name.
-        dock("disk4", {}, "Berth Dock 9", "0x4B") +
-        dock("disk5", "HV053", "Berth Dock 9", "0x99") +
-        otherVendor + otherVendorNamed +
-        writeBlocker("disk8", QString::fromUtf8("USB \xc2\xae" "Clampwell")) +
-        vendorOfDigits +
-        R"(<device bsd="disk10" kind="other"/>)" +
-        berthDock5("disk11").add(rigFail("dockRecord")) +
-        writeBlocker("disk12", "Capstan Duo R3", 0x0042)))
+    if (!loadRig(serialWithPunctuation + dock("disk3", "HV022", "Tidegate 2", "0x22") +
+                 // 0x4B is no decimal number: product 0, found by its name.
+                 dock("disk4", {}, "Berth Dock 9", "0x4B") +
+                 dock("disk5", "HV053", "Berth Dock 9", "0x99") + otherVendor + otherVendorNamed +
+                 writeBlocker("disk8", QString::fromUtf8("USB \xc2\xae"
+                                                         "Clampwell")) +
+                 vendorOfDigits + R"(<device bsd="disk10" kind="other"/>)" +
+                 berthDock5("disk11").add(rigFail("dockRecord")) +
+                 writeBlocker("disk12", "Capstan Duo R3", 0x0042)))
         QFAIL("rig not loaded");
     DeviceIoManager manager;
     manager.Scan();
 
     QCOMPARE(manager.deviceCount(), 4);
-    struct Accepted { const char *name; int productId; const char *serial; bool uwb; };
+    struct Accepted {
+        const char *name;
+        int productId;
+        const char *serial;
+        bool uwb;
+    };
     const Accepted accepted[] = {
         {"Tovra Berth Dock 5", 23, "BD50001", false},
         {"Berth Dock 9", 0, "SN-1", false},
@@ -178,13 +187,19 @@ void TestScanManager::sortsDevices()
         const Device d = manager.device(i);
         QCOMPARE(nameOf(d), QString(accepted[i].name));
         QCOMPARE(d.dock.productId, accepted[i].productId);
-        QCOMPARE(fieldText(d.dock.serialNumber, sizeof d.dock.serialNumber), QString(accepted[i].serial));
+        QCOMPARE(fieldText(d.dock.serialNumber, sizeof d.dock.serialNumber),
+                 QString(accepted[i].serial));
         QCOMPARE(d.isUwbDevice, accepted[i].uwb);
         QCOMPARE(d.writeBlockResult, 0);
     }
     QCOMPARE(fieldText(manager.device(2).dock.vendor, 100), QString("halvane"));
 
-    struct Rejected { const char *name; const char *serial; int productId; int reason; };
+    struct Rejected {
+        const char *name;
+        const char *serial;
+        int productId;
+        int reason;
+    };
     const Rejected rejected[] = {
         {"Tovra Tidegate 2", "SN-1", 22, 3},
         {"Berth Dock 9", "SN-1", 99, 2},
@@ -205,8 +220,7 @@ void TestScanManager::sortsDevices()
 
 void TestScanManager::repeatedScanReplacesTheLists()
 {
-    if (!loadRig(oneAcceptedOneRejected()))
-        QFAIL("rig not loaded");
+    if (!loadRig(oneAcceptedOneRejected())) QFAIL("rig not loaded");
     DeviceIoManager manager;
     manager.Scan();
     manager.Scan();
@@ -242,16 +256,18 @@ void TestScanManager::detectionChecks()
 {
     QFETCH(bool, hash);
     QFETCH(bool, wbtest);
-    if (!loadRig(
-        berthDock5("disk2").set("writes", "pass").add(rigVolume("RW")) +
-        berthDock5("disk3").set("writes", "blocked").add(rigVolume("WB")) +
-        berthDock5("disk4") +
-        berthDock5("disk5").set("unmountFailures", 3).add(rigVolume("STUCK")) +
-        withHash(writeBlocker("disk6"), kKnownHash).set("writes", "blocked").add(rigVolume("CLAMPED")) +
-        withHash(writeBlocker("disk7"), kKnownHash) +
-        // A hash record of the wrong size: the library gives up with 32 zeros.
-        writeBlocker("disk8").add(RigXml("hash").set("payload", "00112233445566778899aabbccddeeff00112233"))
-                          .add(rigVolume("ZEROS"))))
+    if (!loadRig(berthDock5("disk2").set("writes", "pass").add(rigVolume("RW")) +
+                 berthDock5("disk3").set("writes", "blocked").add(rigVolume("WB")) +
+                 berthDock5("disk4") +
+                 berthDock5("disk5").set("unmountFailures", 3).add(rigVolume("STUCK")) +
+                 withHash(writeBlocker("disk6"), kKnownHash)
+                     .set("writes", "blocked")
+                     .add(rigVolume("CLAMPED")) +
+                 withHash(writeBlocker("disk7"), kKnownHash) +
+                 // A hash record of the wrong size: the library gives up with 32 zeros.
+                 writeBlocker("disk8")
+                     .add(RigXml("hash").set("payload", "00112233445566778899aabbccddeeff00112233"))
+                     .add(rigVolume("ZEROS"))))
         QFAIL("rig not loaded");
     AppSettings::setDetect(hash, wbtest);
     DeviceIoManager manager;
@@ -278,9 +294,10 @@ void TestScanManager::detectionChecks()
 void TestScanManager::smartRefresh()
 {
     if (!loadRig(
-        berthDock5("disk2").addXml(R"(<smart><attribute id="194" raw="41"/><attribute id="12" raw="7"/></smart>)") +
-        // Without attribute 194 a read counts for nothing.
-        berthDock5("disk3").addXml(R"(<smart><attribute id="4" raw="9"/></smart>)")))
+            berthDock5("disk2").addXml(
+                R"(<smart><attribute id="194" raw="41"/><attribute id="12" raw="7"/></smart>)") +
+            // Without attribute 194 a read counts for nothing.
+            berthDock5("disk3").addXml(R"(<smart><attribute id="4" raw="9"/></smart>)")))
         QFAIL("rig not loaded");
     DeviceIoManager manager;
     manager.Scan();
@@ -310,8 +327,7 @@ void TestScanManager::smartRefresh()
 
 void TestScanManager::accessorsOutOfRange()
 {
-    if (!loadRig(oneAcceptedOneRejected()))
-        QFAIL("rig not loaded");
+    if (!loadRig(oneAcceptedOneRejected())) QFAIL("rig not loaded");
     DeviceIoManager manager;
     manager.Scan();
     QCOMPARE(manager.deviceCount(), 1);
@@ -336,8 +352,7 @@ void TestScanManager::accessorsOutOfRange()
 
 void TestScanManager::scanArrivingDuringAScanIsIgnored()
 {
-    if (!loadRig(QString()))
-        QFAIL("rig not loaded");
+    if (!loadRig(QString())) QFAIL("rig not loaded");
     DeviceIoManager manager;
     QSignalSpy finished(&manager, &DeviceIoManager::Finished);
     QSignalSpy retrieved(&manager, &DeviceIoManager::SmartDataRetrieved);
@@ -357,8 +372,7 @@ void TestScanManager::scanArrivingDuringAScanIsIgnored()
 
 void TestScanManager::demoRigOnTheScanThread()
 {
-    if (!m_rig->loadFile(RigFixture::demoRig()))
-        QFAIL("demo rig not loaded");
+    if (!m_rig->loadFile(RigFixture::demoRig())) QFAIL("demo rig not loaded");
     AppSettings::setDetect(false, true);
     DeviceIoManager manager;
     QSignalSpy finished(&manager, &DeviceIoManager::Finished);

@@ -17,12 +17,12 @@
 
 namespace {
 
-const QString kFirstPrompt = QStringLiteral(
-    "<html><p><b style=\"color: crimson;\">*** ACTION REQUIRED (1 of 2) ***</b><br>"
-    "Please press the remount button on the device.</p></html>");
-const QString kSecondPrompt = QStringLiteral(
-    "<html><p><b style=\"color: crimson;\">*** ACTION REQUIRED (2 of 2) ***</b><br>"
-    "Please press the remount button on the device.</p></html>");
+const QString kFirstPrompt =
+    QStringLiteral("<html><p><b style=\"color: crimson;\">*** ACTION REQUIRED (1 of 2) ***</b><br>"
+                   "Please press the remount button on the device.</p></html>");
+const QString kSecondPrompt =
+    QStringLiteral("<html><p><b style=\"color: crimson;\">*** ACTION REQUIRED (2 of 2) ***</b><br>"
+                   "Please press the remount button on the device.</p></html>");
 const QString kRemountFailed =
     QStringLiteral("Failed to remount drive attached to USB/Media Clampwell.");
 const QString kUnable = QStringLiteral("Unable to acquire drive.");
@@ -96,7 +96,7 @@ void TestWriteBlock::init()
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
     QDir::setCurrent(m_dir->path()); // where a command smuggled into a name would leave its file
-    qunsetenv("LMX_DISKUTIL"); // the stand-in
+    qunsetenv("LMX_DISKUTIL");       // the stand-in
     m_rig = std::make_unique<RigFixture>();
     m_sleeps = std::make_unique<SleepRecorder>();
 }
@@ -140,10 +140,10 @@ QStringList TestWriteBlock::toolCalls() const
 Observed TestWriteBlock::run(WriteBlockTest &test, const QString &volume, bool usb)
 {
     Observed seen;
-    QMetaObject::Connection a = connect(&test, &WriteBlockTest::stateChange,
-                                        [&](int state, const QString &message) {
-                                            seen.states << QString::number(state) + ' ' + message;
-                                        });
+    QMetaObject::Connection a =
+        connect(&test, &WriteBlockTest::stateChange, [&](int state, const QString &message) {
+            seen.states << QString::number(state) + ' ' + message;
+        });
     QMetaObject::Connection b = connect(&test, &WriteBlockTest::error,
                                         [&](const QString &message) { seen.errors << message; });
     QMetaObject::Connection c = connect(&test, &WriteBlockTest::done, [&] { ++seen.done; });
@@ -174,11 +174,12 @@ void TestWriteBlock::verdicts_data()
 
     QTest::newRow("read/write") << R"(writes="pass")"
                                 << QStringList{start, writing} + remount + readWrite << 1;
-    QTest::newRow("write-blocked") << R"(writes="blocked")"
-                                   << QStringList{start, writing} + remount + blocked << 2;
+    QTest::newRow("write-blocked")
+        << R"(writes="blocked")" << QStringList{start, writing} + remount + blocked << 2;
     QTest::newRow("read-only media, nothing written")
         << R"(writes="fail" readOnlyMedia="true")"
-        << QStringList{start, readOnly, writing, "3 Failed to write test file to read-only device."} +
+        << QStringList{start, readOnly, writing,
+                       "3 Failed to write test file to read-only device."} +
                remount + blocked
         << 2;
     QTest::newRow("read-only media that takes the file")
@@ -193,7 +194,7 @@ void TestWriteBlock::verdicts()
     QFETCH(QString, attributes);
     if (!loadRig(QString(R"(<device bsd="disk2" kind="dock" %1>
                                          <volume name="EVIDENCE" slice="1"/></device>)")
-                        .arg(attributes)))
+                     .arg(attributes)))
         QFAIL("rig not loaded");
     WriteBlockTest test;
     const Observed seen = run(test, "EVIDENCE", false);
@@ -220,25 +221,36 @@ void TestWriteBlock::failures_data()
 
     const QString start = "1 Preparing for test...";
     const QString writing = "3 Writing test file to drive...";
-    QTest::newRow("volume not mounted") << "" << "ELSEWHERE" << QStringList{start, "0 " + kUnable} << false;
+    QTest::newRow("volume not mounted")
+        << ""
+        << "ELSEWHERE" << QStringList{start, "0 " + kUnable} << false;
     // An empty name must not put a file into the volumes root itself.
-    QTest::newRow("empty name") << "" << "" << QStringList{start, "0 " + kUnable} << false;
-    QTest::newRow("parent folder") << "" << ".." << QStringList{start, "0 " + kUnable} << false;
-    QTest::newRow("nested path") << "" << "EVIDENCE/TOVRATESTFILES" << QStringList{start, "0 " + kUnable}
+    QTest::newRow("empty name") << ""
+                                << "" << QStringList{start, "0 " + kUnable} << false;
+    QTest::newRow("parent folder") << ""
+                                   << ".." << QStringList{start, "0 " + kUnable} << false;
+    QTest::newRow("nested path") << ""
+                                 << "EVIDENCE/TOVRATESTFILES" << QStringList{start, "0 " + kUnable}
                                  << false;
-    QTest::newRow("write fails") << R"(writes="fail")" << "EVIDENCE"
-                                 << QStringList{start, writing, "0 Failed to write test file."} << false;
+    QTest::newRow("write fails") << R"(writes="fail")"
+                                 << "EVIDENCE"
+                                 << QStringList{start, writing, "0 Failed to write test file."}
+                                 << false;
     QTest::newRow("unmount fails three times")
-        << R"(unmountFailures="3")" << "EVIDENCE"
-        << QStringList{start, writing, "4 Unmounting the drive...", "0 The drive failed to unmount."}
+        << R"(unmountFailures="3")"
+        << "EVIDENCE"
+        << QStringList{start, writing, "4 Unmounting the drive...",
+                       "0 The drive failed to unmount."}
         << true;
     QTest::newRow("mount fails three times")
-        << R"(mountFailures="3")" << "EVIDENCE"
+        << R"(mountFailures="3")"
+        << "EVIDENCE"
         << QStringList{start, writing, "4 Unmounting the drive...", "5 Remounting the drive...",
                        "0 The drive failed to remount."}
         << false;
     QTest::newRow("volume never comes back")
-        << R"(remountDelayMs="-1")" << "EVIDENCE"
+        << R"(remountDelayMs="-1")"
+        << "EVIDENCE"
         << QStringList{start, writing, "4 Unmounting the drive...", "5 Remounting the drive...",
                        "0 The drive failed to remount after 5 seconds."}
         << false;
@@ -251,7 +263,7 @@ void TestWriteBlock::failures()
     QFETCH(bool, fileLeft);
     if (!loadRig(QString(R"(<device bsd="disk2" kind="dock" %1>
                                          <volume name="EVIDENCE" slice="1"/></device>)")
-                        .arg(attributes)))
+                     .arg(attributes)))
         QFAIL("rig not loaded");
     const QString root = QString::fromStdString(host::VolumesRoot());
     const QStringList rootBefore = QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -288,7 +300,8 @@ void TestWriteBlock::testFolderLeadingOffTheDrive()
 {
     // The drive under test holds a link of the test folder's name that leads
     // to the examiner's own disk, where a written file survives any remount.
-    if (!loadRig(R"(<device bsd="disk2" kind="dock" writes="blocked"><volume name="EVIDENCE" slice="1"/></device>)"))
+    if (!loadRig(
+            R"(<device bsd="disk2" kind="dock" writes="blocked"><volume name="EVIDENCE" slice="1"/></device>)"))
         QFAIL("rig not loaded");
     const QString outside = m_dir->filePath("outside");
     QVERIFY(QDir().mkpath(outside));
@@ -315,8 +328,10 @@ void TestWriteBlock::volumeLeadingOffTheDrive()
     // The volume's place under the volumes root is a link to the examiner's
     // own disk: no mounted drive, and writes there survive any remount.
     QFETCH(bool, usb);
-    if (!loadRig(QString(R"(<device bsd="disk2" kind="%1" writes="pass"><volume name="EVIDENCE" slice="1"/></device>)")
-                     .arg(usb ? "uwb" : "dock")))
+    if (!loadRig(
+            QString(
+                R"(<device bsd="disk2" kind="%1" writes="pass"><volume name="EVIDENCE" slice="1"/></device>)")
+                .arg(usb ? "uwb" : "dock")))
         QFAIL("rig not loaded");
     const QString outside = m_dir->filePath("outside");
     QVERIFY(QDir().mkpath(outside));
@@ -353,7 +368,7 @@ void TestWriteBlock::shellCharactersInVolumeNames()
     xmlName.replace('\'', "&apos;");
     if (!loadRig(QString(R"(<device bsd="disk2" kind="dock" writes="pass" readOnlyMedia="true">
                                          <volume name="%1" slice="1"/></device>)")
-                        .arg(xmlName)))
+                     .arg(xmlName)))
         QFAIL("rig not loaded");
     QVERIFY(QFileInfo(volumePath(name)).isDir());
     WriteBlockTest test;
@@ -372,8 +387,8 @@ void TestWriteBlock::volumeNameCannotClaimReadOnlyMedia_data()
     // The name comes back in the answer's name and mount-point lines, and
     // with a line break in it, as lines of its own before the real field.
     QTest::newRow("in the name's lines") << "Read-Only Media Yes" << QString();
-    QTest::newRow("a line of its own")
-        << "EVIDENCE" << "info) echo '   Read-Only Media:           Yes';;";
+    QTest::newRow("a line of its own") << "EVIDENCE"
+                                       << "info) echo '   Read-Only Media:           Yes';;";
 }
 
 void TestWriteBlock::volumeNameCannotClaimReadOnlyMedia()
@@ -382,7 +397,7 @@ void TestWriteBlock::volumeNameCannotClaimReadOnlyMedia()
     QFETCH(QString, caseLines);
     if (!loadRig(QString(R"(<device bsd="disk2" kind="dock" writes="fail">
                                          <volume name="%1" slice="1"/></device>)")
-                        .arg(name)))
+                     .arg(name)))
         QFAIL("rig not loaded");
     if (!caseLines.isEmpty()) wrapDiskTool(caseLines);
     WriteBlockTest test;
@@ -395,7 +410,7 @@ void TestWriteBlock::volumeNameCannotClaimReadOnlyMedia()
 void TestWriteBlock::helperPrograms_data()
 {
     QTest::addColumn<QString>("caseLines");
-    QTest::addColumn<QString>("outcome");   // the last state's message
+    QTest::addColumn<QString>("outcome"); // the last state's message
     QTest::addColumn<int>("unmountCalls");
     QTest::addColumn<bool>("written");
 
@@ -409,19 +424,22 @@ void TestWriteBlock::helperPrograms_data()
     QTest::newRow("list prints nothing") << "list) exit 0;;" << kUnable << 0 << false;
     QTest::newRow("list cannot find the disk")
         << "list) echo 'Could not find disk: x'; exit 0;;" << kUnable << 0 << false;
-    QTest::newRow("list crashes") << "list) echo /dev/disk2; kill -SEGV $$;;" << kUnable << 0 << false;
-    QTest::newRow("list is not a program") << "list) exec /nonexistent/diskutil;;" << kUnable << 0 << false;
+    QTest::newRow("list crashes") << "list) echo /dev/disk2; kill -SEGV $$;;" << kUnable << 0
+                                  << false;
+    QTest::newRow("list is not a program")
+        << "list) exec /nonexistent/diskutil;;" << kUnable << 0 << false;
     QTest::newRow("unmount crashes") << "unmountDisk) kill -SEGV $$;;"
                                      << "The drive failed to unmount." << 3 << true;
     QTest::newRow("unmount crashes twice")
         << "unmountDisk) n=$(grep -c unmountDisk calls); [ $n -le 2 ] && kill -KILL $$;;"
         << "Test complete." << 3 << true;
-    QTest::newRow("mount exits non-zero") << "mountDisk) exit 1;;" << "The drive failed to remount."
-                                          << 1 << true;
+    QTest::newRow("mount exits non-zero") << "mountDisk) exit 1;;"
+                                          << "The drive failed to remount." << 1 << true;
     // An overrunning query is no answer: the media does not count as read-only.
-    QTest::newRow("info overruns") << "info) sleep 20;;" << "Test complete." << 1 << true;
-    QTest::newRow("unmount overruns") << "unmountDisk) sleep 20;;" << "The drive failed to unmount."
-                                      << 3 << true;
+    QTest::newRow("info overruns") << "info) sleep 20;;"
+                                   << "Test complete." << 1 << true;
+    QTest::newRow("unmount overruns") << "unmountDisk) sleep 20;;"
+                                      << "The drive failed to unmount." << 3 << true;
 }
 
 void TestWriteBlock::helperPrograms()
@@ -440,7 +458,8 @@ void TestWriteBlock::helperPrograms()
     const Observed seen = run(test, "EVIDENCE", false);
     QVERIFY(clock.elapsed() < 10000);
     QCOMPARE(seen.states.last().mid(2), outcome);
-    QTEST(int(toolCalls().filter(QRegularExpression("^unmountDisk /dev/disk2$")).size()), "unmountCalls");
+    QTEST(int(toolCalls().filter(QRegularExpression("^unmountDisk /dev/disk2$")).size()),
+          "unmountCalls");
     QCOMPARE(seen.states.contains("3 Writing test file to drive..."), written);
     const bool readOnlySeen = seen.states.contains("2 Detected drive as read-only.");
     QCOMPARE(readOnlySeen, written && QTest::currentDataTag() != QLatin1String("info overruns"));
@@ -477,7 +496,8 @@ void TestWriteBlock::overrunningHelperIsKilledWithItsChildren()
 void TestWriteBlock::twoTestsOnOneObject()
 {
     // Both unmounts fail, so each test leaves its file behind to compare.
-    if (!loadRig(R"(<device bsd="disk2" kind="dock" unmountFailures="9"><volume name="ONE" slice="1"/></device>
+    if (!loadRig(
+            R"(<device bsd="disk2" kind="dock" unmountFailures="9"><volume name="ONE" slice="1"/></device>
                        <device bsd="disk3" kind="dock" unmountFailures="9"><volume name="TWO" slice="1"/></device>)"))
         QFAIL("rig not loaded");
     wrapDiskTool(QString());
@@ -485,8 +505,9 @@ void TestWriteBlock::twoTestsOnOneObject()
     QCOMPARE(run(test, "ONE", false).result, -1);
     QCOMPARE(run(test, "TWO", false).result, -1);
     QCOMPARE(toolCalls().filter("unmountDisk"),
-             QStringList({"unmountDisk /dev/disk2", "unmountDisk /dev/disk2", "unmountDisk /dev/disk2",
-                          "unmountDisk /dev/disk3", "unmountDisk /dev/disk3", "unmountDisk /dev/disk3"}));
+             QStringList({"unmountDisk /dev/disk2", "unmountDisk /dev/disk2",
+                          "unmountDisk /dev/disk2", "unmountDisk /dev/disk3",
+                          "unmountDisk /dev/disk3", "unmountDisk /dev/disk3"}));
     const QStringList one = QDir(testFolder("ONE")).entryList(QDir::Files);
     const QStringList two = QDir(testFolder("TWO")).entryList(QDir::Files);
     QCOMPARE(one.size(), 1);
@@ -503,10 +524,12 @@ void TestWriteBlock::usbButtonPressed_data()
     QTest::addColumn<QStringList>("verdict");
     QTest::addColumn<int>("result");
     QTest::newRow("blocks") << "blocked"
-                            << QStringList{"8 Test file not found.\nThe device is write-blocked."} << 2;
+                            << QStringList{"8 Test file not found.\nThe device is write-blocked."}
+                            << 2;
     QTest::newRow("lets writes through")
         << "pass"
-        << QStringList{"7 Test file found.\nRemoving the test file...", "8 The device is read-write."}
+        << QStringList{"7 Test file found.\nRemoving the test file...",
+                       "8 The device is read-write."}
         << 1;
 }
 
@@ -517,7 +540,7 @@ void TestWriteBlock::usbButtonPressed()
     // The button takes the volume away; it comes back while the test waits.
     if (!loadRig(QString(R"(<device bsd="disk4" kind="uwb" writes="%1" remountDelayMs="-1">
                                          <volume name="CLAMPED" slice="1"/></device>)")
-                        .arg(writes)))
+                     .arg(writes)))
         QFAIL("rig not loaded");
     // The examiner presses the button at the third look after each prompt.
     int looks = 0;
@@ -581,7 +604,8 @@ void TestWriteBlock::usbVolumeNeverReturns()
 
 void TestWriteBlock::runsOnItsOwnThread()
 {
-    if (!loadRig(R"(<device bsd="disk2" kind="dock" writes="blocked"><volume name="EVIDENCE" slice="1"/></device>)"))
+    if (!loadRig(
+            R"(<device bsd="disk2" kind="dock" writes="blocked"><volume name="EVIDENCE" slice="1"/></device>)"))
         QFAIL("rig not loaded");
     // As the Product page runs it: moved to a thread, started by name.
     QThread thread;

@@ -16,10 +16,9 @@ const QString appUpdatePath = QStringLiteral("/downloads/app_check_update.php");
 
 bool cleared(const app::ReleaseDetails &r)
 {
-    return !r.available && r.fileName.empty() && r.fileSize == 0 && r.fileType.empty()
-           && r.fileMd5Hash.empty() && r.description.empty() && r.versionString.empty()
-           && r.versionIndex == 0 && r.url.empty() && r.uploadTimestamp == 0
-           && r.changeLog.empty();
+    return !r.available && r.fileName.empty() && r.fileSize == 0 && r.fileType.empty() &&
+           r.fileMd5Hash.empty() && r.description.empty() && r.versionString.empty() &&
+           r.versionIndex == 0 && r.url.empty() && r.uploadTimestamp == 0 && r.changeLog.empty();
 }
 
 bool cleared(const app::AppUpdateInfo &info)
@@ -29,8 +28,7 @@ bool cleared(const app::AppUpdateInfo &info)
 
 } // namespace
 
-class TestAppUpdateSoap : public QObject
-{
+class TestAppUpdateSoap : public QObject {
     Q_OBJECT
 
 private slots:
@@ -104,10 +102,13 @@ void TestAppUpdateSoap::successNeedsAvailableAndUrl_data()
     QTest::addColumn<QByteArray>("url");
     QTest::addColumn<bool>("success");
 
-    QTest::newRow("available with url") << QByteArray("true") << QByteArray("http://u/a.dmg") << true;
-    QTest::newRow("available 1 with url") << QByteArray("1") << QByteArray("http://u/a.dmg") << true;
+    QTest::newRow("available with url")
+        << QByteArray("true") << QByteArray("http://u/a.dmg") << true;
+    QTest::newRow("available 1 with url")
+        << QByteArray("1") << QByteArray("http://u/a.dmg") << true;
     QTest::newRow("available without url") << QByteArray("true") << QByteArray("") << false;
-    QTest::newRow("url but not available") << QByteArray("false") << QByteArray("http://u/a.dmg") << false;
+    QTest::newRow("url but not available")
+        << QByteArray("false") << QByteArray("http://u/a.dmg") << false;
 }
 
 void TestAppUpdateSoap::successNeedsAvailableAndUrl()
@@ -141,9 +142,9 @@ void TestAppUpdateSoap::errorText_data()
     QTest::newRow("wrapper of another name")
         << ServiceDouble::soap(appAnswer(release("true", "a", "http://u"), {}, "ns1:Other"))
         << "~checkForUpdates: | (3)";
-    QTest::newRow("Server fault")
-        << ServiceDouble::soap(ServiceDouble::fault("SOAP-ENV:Server", "Database down"))
-        << "checkForUpdates: Database down (2)";
+    QTest::newRow("Server fault") << ServiceDouble::soap(
+                                         ServiceDouble::fault("SOAP-ENV:Server", "Database down"))
+                                  << "checkForUpdates: Database down (2)";
     QTest::newRow("fault of the service's own")
         << ServiceDouble::soap(ServiceDouble::fault("ns1:Retired", "This version is retired"))
         << "This version is retired";

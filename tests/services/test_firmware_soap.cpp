@@ -18,26 +18,33 @@ const QString firmwarePath = QStringLiteral("/services/soap.php");
 
 QByteArray previewOf(const QByteArray &filename, const QByteArray &description)
 {
-    return ServiceDouble::soap(previewAnswer("<description>" + description + "</description>"
-                                             "<filename>" + filename + "</filename>"
+    return ServiceDouble::soap(previewAnswer("<description>" + description +
+                                             "</description>"
+                                             "<filename>" +
+                                             filename +
+                                             "</filename>"
                                              "<size>100</size>"));
 }
 
 QByteArray fullFirmwareAnswer(const QByteArray &filename, const QByteArray &data,
-                        const QByteArray &usbVendorId)
+                              const QByteArray &usbVendorId)
 {
-    return ServiceDouble::soap(
-        "<ns:GetCurrentFirmwareResponse><response>"
-        "<description>Full</description><filename>" + filename + "</filename><date>9</date>"
-        "<hash>abc123</hash><data>" + data + "</data><size>4</size>"
-        "<config><manufacturer>Tovra</manufacturer><usbVendorId>" + usbVendorId + "</usbVendorId>"
-        "</config></response></ns:GetCurrentFirmwareResponse>");
+    return ServiceDouble::soap("<ns:GetCurrentFirmwareResponse><response>"
+                               "<description>Full</description><filename>" +
+                               filename +
+                               "</filename><date>9</date>"
+                               "<hash>abc123</hash><data>" +
+                               data +
+                               "</data><size>4</size>"
+                               "<config><manufacturer>Tovra</manufacturer><usbVendorId>" +
+                               usbVendorId +
+                               "</usbVendorId>"
+                               "</config></response></ns:GetCurrentFirmwareResponse>");
 }
 
 } // namespace
 
-class TestFirmwareSoap : public QObject
-{
+class TestFirmwareSoap : public QObject {
     Q_OBJECT
 
 private slots:
@@ -75,10 +82,10 @@ void TestFirmwareSoap::cleanup()
 void TestFirmwareSoap::previewFromTheServicesThread()
 {
     const QMetaObject *meta = FirmwareSoap().metaObject();
-    for (const char *slot : {"getCurrentFirmwarePreview(QString,int,int,QString)",
-                             "getCurrentFirmwarePreview(QString,int,int)",
-                             "getCurrentFirmware(QString,int,int,QString)",
-                             "getCurrentFirmware(QString,int,int)"})
+    for (const char *slot :
+         {"getCurrentFirmwarePreview(QString,int,int,QString)",
+          "getCurrentFirmwarePreview(QString,int,int)",
+          "getCurrentFirmware(QString,int,int,QString)", "getCurrentFirmware(QString,int,int)"})
         QVERIFY2(meta->indexOfSlot(slot) >= 0, slot);
 
     m_service->setAnswer(ServiceDouble::soap(previewAnswer()));
@@ -111,13 +118,17 @@ void TestFirmwareSoap::previewVersion_data()
     QTest::addColumn<QByteArray>("description");
     QTest::addColumn<QString>("version");
 
-    QTest::newRow("underscores in the file name") << QByteArray("x_10_0003") << QByteArray("") << "x.10.0003";
-    QTest::newRow("dots and two leading digits") << QByteArray("fw-12.34.5678.bin") << QByteArray("") << "12.34.5678";
-    QTest::newRow("file name before description") << QByteArray("a_11_1111") << QByteArray("b_22_2222") << "a.11.1111";
+    QTest::newRow("underscores in the file name")
+        << QByteArray("x_10_0003") << QByteArray("") << "x.10.0003";
+    QTest::newRow("dots and two leading digits")
+        << QByteArray("fw-12.34.5678.bin") << QByteArray("") << "12.34.5678";
+    QTest::newRow("file name before description")
+        << QByteArray("a_11_1111") << QByteArray("b_22_2222") << "a.11.1111";
     QTest::newRow("leftmost match in the description")
         << QByteArray("firmware.bin") << QByteArray("rel2_05_0002 beta") << "l2.05.0002";
     QTest::newRow("too few digits") << QByteArray("f_1_0003") << QByteArray("F_10_003") << "";
-    QTest::newRow("case kept, UTF-8 description") << QByteArray("none") << QByteArray("\xc3\xa9 Q_10_0001") << "Q.10.0001";
+    QTest::newRow("case kept, UTF-8 description")
+        << QByteArray("none") << QByteArray("\xc3\xa9 Q_10_0001") << "Q.10.0001";
 }
 
 void TestFirmwareSoap::previewVersion()
@@ -144,11 +155,12 @@ void TestFirmwareSoap::errorText_data()
         QTest::newRow(qPrintable(QStringLiteral("size %1").arg(size)))
             << ServiceDouble::soap(previewAnswer(
                    "<description>Full text</description><filename>f_10_0003</filename>"
-                   "<date>4</date><size>" + QByteArray(size) + "</size><changeLog>Log</changeLog>"))
+                   "<date>4</date><size>" +
+                   QByteArray(size) + "</size><changeLog>Log</changeLog>"))
             << noFirmware;
-    QTest::newRow("Server fault")
-        << ServiceDouble::soap(ServiceDouble::fault("SOAP-ENV:Server", "Database down"))
-        << "getCurrentFirmwarePreview: Database down (2)";
+    QTest::newRow("Server fault") << ServiceDouble::soap(
+                                         ServiceDouble::fault("SOAP-ENV:Server", "Database down"))
+                                  << "getCurrentFirmwarePreview: Database down (2)";
     QTest::newRow("fault of the service's own")
         << ServiceDouble::soap(ServiceDouble::fault("ns:NoSuchProduct", "Unknown product \xc3\xa9"))
         << QString::fromUtf8("Unknown product \xc3\xa9");
@@ -167,13 +179,13 @@ void TestFirmwareSoap::errorText_data()
         << ServiceDouble::soap(previewAnswer("<size xsi:type=\"xsd:string\">5</size>"))
         << "getCurrentFirmwarePreview: SOAP error #4";
     QTest::newRow("answer over the size bound")
-        << ServiceDouble::soap(previewAnswer(
-               "<description>" + QByteArray(int(lmxSoapMaxAnswerBytes), 'A') + "</description>"
-               "<size>1</size>"))
+        << ServiceDouble::soap(previewAnswer("<description>" +
+                                             QByteArray(int(lmxSoapMaxAnswerBytes), 'A') +
+                                             "</description>"
+                                             "<size>1</size>"))
         << "getCurrentFirmwarePreview: SOAP error #-1";
-    QTest::newRow("HTTP 404")
-        << ServiceDouble::http("gone", 404, "Not Found", "text/plain")
-        << "getCurrentFirmwarePreview: HTTP/1.1 404 Not Found (404)";
+    QTest::newRow("HTTP 404") << ServiceDouble::http("gone", 404, "Not Found", "text/plain")
+                              << "getCurrentFirmwarePreview: HTTP/1.1 404 Not Found (404)";
 }
 
 void TestFirmwareSoap::errorText()
@@ -189,8 +201,8 @@ void TestFirmwareSoap::errorText()
     QCOMPARE(failed.count(), 1);
     QTEST(failed.at(0).at(0).toString(), "message");
     const FirmwarePreview preview = client.preview();
-    QVERIFY(preview.description.isEmpty() && preview.version.isEmpty()
-            && preview.changeLog.isEmpty());
+    QVERIFY(preview.description.isEmpty() && preview.version.isEmpty() &&
+            preview.changeLog.isEmpty());
     QCOMPARE(preview.size, 0);
     QCOMPARE(preview.date, 0);
 }

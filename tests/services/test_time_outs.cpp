@@ -25,8 +25,7 @@ namespace {
 
 // A listening socket whose accept queue is full, so that the kernel drops further connection
 // attempts, as a host behind a firewall that swallows them would.
-class SwallowingHost
-{
+class SwallowingHost {
 public:
     SwallowingHost()
     {
@@ -35,9 +34,10 @@ public:
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
         m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0
-            || ::listen(m_listener, 0) != 0
-            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        if (m_listener < 0 ||
+            ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+            ::listen(m_listener, 0) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
             return;
         m_port = ntohs(address.sin_port);
         // A backlog of 0 queues one connection; the next attempts go unanswered.
@@ -52,8 +52,7 @@ public:
     {
         for (int fd : m_fillers)
             ::close(fd);
-        if (m_listener >= 0)
-            ::close(m_listener);
+        if (m_listener >= 0) ::close(m_listener);
     }
 
     quint16 port() const { return m_port; }
@@ -91,8 +90,7 @@ void start(Check &check, Client *client, void (Client::*slot)(), Done done, Erro
     check.thread.start();
 }
 
-class PreviewOfT8 : public FirmwareSoap
-{
+class PreviewOfT8 : public FirmwareSoap {
 public:
     void run() { getCurrentFirmwarePreview(QStringLiteral("T8"), 31, 5); }
 };
@@ -117,8 +115,7 @@ void pointAt(const QString &origin)
 
 } // namespace
 
-class TestTimeOuts : public QObject
-{
+class TestTimeOuts : public QObject {
     Q_OBJECT
 
 private slots:

@@ -24,19 +24,25 @@ QByteArray envelopeOpen(const QByteArray &serviceNs)
            " xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
            " xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\""
            " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
-           " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-           + serviceNs + ">";
+           " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" " +
+           serviceNs + ">";
 }
 
 QByteArray post(const QByteArray &path, quint16 port, const QByteArray &body)
 {
-    return "POST " + path + " HTTP/1.1\r\n"
-           "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n"
+    return "POST " + path +
+           " HTTP/1.1\r\n"
+           "Host: 127.0.0.1:" +
+           QByteArray::number(port) +
+           "\r\n"
            "User-Agent: gSOAP/2.8\r\n"
            "Content-Type: text/xml; charset=utf-8\r\n"
-           "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
+           "Content-Length: " +
+           QByteArray::number(body.size()) +
+           "\r\n"
            "Connection: close\r\n"
-           "\r\n" + body;
+           "\r\n" +
+           body;
 }
 
 QByteArray str(const std::string &s)
@@ -86,8 +92,7 @@ Call callAppUpdate(const QByteArray &url, app::AppUpdateInfo &answer)
 
 } // namespace
 
-class TestWire : public QObject
-{
+class TestWire : public QObject {
     Q_OBJECT
 
 private slots:
@@ -121,28 +126,33 @@ void TestWire::firmwareRequest_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QByteArray>("children");
 
-    QTest::newRow("preview") << false << "Forensic Dock T8" << 31 << 5 << "f.10.0003"
+    QTest::newRow("preview")
+        << false << "Forensic Dock T8" << 31 << 5 << "f.10.0003"
         << QByteArray("<productName xsi:type=\"xsd:string\">Forensic Dock T8</productName>"
                       "<productId xsi:type=\"xsd:int\">31</productId>"
                       "<oxChipType xsi:type=\"xsd:int\">5</oxChipType>"
                       "<currFwVersion xsi:type=\"xsd:string\">f.10.0003</currFwVersion>");
-    QTest::newRow("empty texts stay elements") << false << "" << 0 << -1 << ""
+    QTest::newRow("empty texts stay elements")
+        << false << "" << 0 << -1 << ""
         << QByteArray("<productName xsi:type=\"xsd:string\"></productName>"
                       "<productId xsi:type=\"xsd:int\">0</productId>"
                       "<oxChipType xsi:type=\"xsd:int\">-1</oxChipType>"
                       "<currFwVersion xsi:type=\"xsd:string\"></currFwVersion>");
-    QTest::newRow("markup and line ends") << false << "A&B <T8>\r\n\"x\"" << 7 << 2 << "\n"
+    QTest::newRow("markup and line ends")
+        << false << "A&B <T8>\r\n\"x\"" << 7 << 2 << "\n"
         << QByteArray("<productName xsi:type=\"xsd:string\">A&amp;B &lt;T8&gt;&#xD;&#xA;\"x\""
                       "</productName>"
                       "<productId xsi:type=\"xsd:int\">7</productId>"
                       "<oxChipType xsi:type=\"xsd:int\">2</oxChipType>"
                       "<currFwVersion xsi:type=\"xsd:string\">&#xA;</currFwVersion>");
-    QTest::newRow("UTF-8 unchanged") << false << QString::fromUtf8("Dock \xc3\xa9") << 1 << 0
-        << "v" << QByteArray("<productName xsi:type=\"xsd:string\">Dock \xc3\xa9</productName>"
-                             "<productId xsi:type=\"xsd:int\">1</productId>"
-                             "<oxChipType xsi:type=\"xsd:int\">0</oxChipType>"
-                             "<currFwVersion xsi:type=\"xsd:string\">v</currFwVersion>");
-    QTest::newRow("full firmware") << true << "T8" << 31 << 5 << ""
+    QTest::newRow("UTF-8 unchanged")
+        << false << QString::fromUtf8("Dock \xc3\xa9") << 1 << 0 << "v"
+        << QByteArray("<productName xsi:type=\"xsd:string\">Dock \xc3\xa9</productName>"
+                      "<productId xsi:type=\"xsd:int\">1</productId>"
+                      "<oxChipType xsi:type=\"xsd:int\">0</oxChipType>"
+                      "<currFwVersion xsi:type=\"xsd:string\">v</currFwVersion>");
+    QTest::newRow("full firmware")
+        << true << "T8" << 31 << 5 << ""
         << QByteArray("<productName xsi:type=\"xsd:string\">T8</productName>"
                       "<productId xsi:type=\"xsd:int\">31</productId>"
                       "<oxChipType xsi:type=\"xsd:int\">5</oxChipType>"
@@ -168,11 +178,11 @@ void TestWire::firmwareRequest()
         client.getCurrentFirmwarePreview(productName, productId, oxChipType, version);
 
     const QByteArray element = full ? "ns:GetCurrentFirmware" : "ns:GetCurrentFirmwarePreview";
-    const QByteArray body = envelopeOpen("xmlns:ns=\"urn:Firmware\"")
-                            + "<SOAP-ENV:Body SOAP-ENV:encodingStyle="
-                              "\"http://schemas.xmlsoap.org/soap/encoding/\">"
-                            + "<" + element + ">" + children + "</" + element + ">"
-                            + "</SOAP-ENV:Body></SOAP-ENV:Envelope>\r\n";
+    const QByteArray body = envelopeOpen("xmlns:ns=\"urn:Firmware\"") +
+                            "<SOAP-ENV:Body SOAP-ENV:encodingStyle="
+                            "\"http://schemas.xmlsoap.org/soap/encoding/\">" +
+                            "<" + element + ">" + children + "</" + element + ">" +
+                            "</SOAP-ENV:Body></SOAP-ENV:Envelope>\r\n";
     QCOMPARE(service.requests(), QList<QByteArray>{post(firmwarePath, service.port(), body)});
 }
 
@@ -184,11 +194,11 @@ void TestWire::appUpdateRequest()
     AppUpdateSoap client;
     client.checkForUpdates();
 
-    const QByteArray body = envelopeOpen("xmlns:ns1=\"urn:AppUpdate\"")
-                            + "<SOAP-ENV:Body><ns1:GetAppUpdateInfo>"
-                              "<appId xsi:type=\"xsd:int\">961</appId>"
-                              "<versionString xsi:type=\"xsd:string\">3.0.0.4</versionString>"
-                              "</ns1:GetAppUpdateInfo></SOAP-ENV:Body></SOAP-ENV:Envelope>\r\n";
+    const QByteArray body = envelopeOpen("xmlns:ns1=\"urn:AppUpdate\"") +
+                            "<SOAP-ENV:Body><ns1:GetAppUpdateInfo>"
+                            "<appId xsi:type=\"xsd:int\">961</appId>"
+                            "<versionString xsi:type=\"xsd:string\">3.0.0.4</versionString>"
+                            "</ns1:GetAppUpdateInfo></SOAP-ENV:Body></SOAP-ENV:Envelope>\r\n";
     QCOMPARE(service.requests(), QList<QByteArray>{post(appUpdatePath, service.port(), body)});
 }
 
@@ -214,16 +224,16 @@ void TestWire::firmwareAnswer_data()
                                              "<description>D</description>"))
         << QByteArray("D") << QByteArray("b.bin") << 3 << 7;
     QTest::newRow("missing size reads 0")
-        << ServiceDouble::soap(previewAnswer("<description>D</description>"))
-        << QByteArray("D") << QByteArray() << 0 << 0;
+        << ServiceDouble::soap(previewAnswer("<description>D</description>")) << QByteArray("D")
+        << QByteArray() << 0 << 0;
     QTest::newRow("untyped, short and any-typed text")
         << ServiceDouble::soap(previewAnswer("<date>5</date><size xsi:type=\"xsd:short\">12</size>"
                                              "<description xsi:type=\"xsd:int\">D</description>"))
         << QByteArray("D") << QByteArray() << 5 << 12;
     QTest::newRow("record typed by its own name")
-        << ServiceDouble::soap(previewAnswer(
-               "<size>1</size>", "ns:GetCurrentFirmwarePreviewResponse",
-               " xsi:type=\"GetCurrentFirmwarePreviewResponse\""))
+        << ServiceDouble::soap(previewAnswer("<size>1</size>",
+                                             "ns:GetCurrentFirmwarePreviewResponse",
+                                             " xsi:type=\"GetCurrentFirmwarePreviewResponse\""))
         << QByteArray() << QByteArray() << 0 << 1;
     QTest::newRow("references resolved, UTF-8 kept")
         << ServiceDouble::soap(previewAnswer("<description>A &amp; B&#xA;&lt;x&gt; \xc3\xa9"
@@ -259,15 +269,16 @@ void TestWire::appUpdateAnswer_data()
     QTest::addColumn<QByteArray>("manualFile");
 
     const QByteArray url = "http://updates.example.com/a.dmg";
-    QTest::newRow("untyped") << ServiceDouble::soap(appAnswer(release("true", "a.dmg", url), manual))
+    QTest::newRow("untyped") << ServiceDouble::soap(
+                                    appAnswer(release("true", "a.dmg", url), manual))
                              << true << url << QByteArray("manual.pdf");
     QTest::newRow("available 1") << ServiceDouble::soap(appAnswer(release("1", "a.dmg", url)))
                                  << true << url << QByteArray();
     QTest::newRow("available 0") << ServiceDouble::soap(appAnswer(release("0", "a.dmg", url)))
                                  << false << url << QByteArray();
     QTest::newRow("second available skipped")
-        << ServiceDouble::soap(appAnswer(release("false", "a.dmg", url,
-                                                 "<available>true</available>")))
+        << ServiceDouble::soap(
+               appAnswer(release("false", "a.dmg", url, "<available>true</available>")))
         << false << url << QByteArray();
     QTest::newRow("record typed by its own name")
         << ServiceDouble::soap(appAnswer(release("true", "a.dmg", url), manual,
@@ -283,8 +294,9 @@ void TestWire::appUpdateAnswer_data()
                                          "GetAppUpdateInfoResponse xmlns=\"urn:AppUpdate\""))
         << true << url << QByteArray("manual.pdf");
     QTest::newRow("children reversed")
-        << ServiceDouble::soap("<ns1:GetAppUpdateInfoResponse><response>" + manual
-                               + "<currentApp><url>" + url + "</url><available>true</available>"
+        << ServiceDouble::soap("<ns1:GetAppUpdateInfoResponse><response>" + manual +
+                               "<currentApp><url>" + url +
+                               "</url><available>true</available>"
                                "</currentApp></response></ns1:GetAppUpdateInfoResponse>")
         << true << url << QByteArray("manual.pdf");
 }
@@ -321,61 +333,93 @@ void TestWire::failedCall_data()
         auto row = [tag](const char *name) -> QTestData & {
             return QTest::newRow((QByteArray(tag) + name).constData());
         };
-        row("Server fault") << firmware << ServiceDouble::soap(ServiceDouble::fault("SOAP-ENV:Server", "Database down"))
+        row("Server fault") << firmware
+                            << ServiceDouble::soap(
+                                   ServiceDouble::fault("SOAP-ENV:Server", "Database down"))
                             << 2 << QByteArray("Database down") << QByteArray();
-        row("Client fault") << firmware << ServiceDouble::soap(ServiceDouble::fault("SOAP-ENV:Client", "Bad id"))
+        row("Client fault") << firmware
+                            << ServiceDouble::soap(
+                                   ServiceDouble::fault("SOAP-ENV:Client", "Bad id"))
                             << 1 << QByteArray("Bad id") << QByteArray();
-        row("MustUnderstand fault") << firmware << ServiceDouble::soap(ServiceDouble::fault("SOAP-ENV:MustUnderstand", "M"))
-                                    << 8 << QByteArray("M") << QByteArray();
-        row("VersionMismatch fault") << firmware << ServiceDouble::soap(ServiceDouble::fault("SOAP-ENV:VersionMismatch", "V"))
-                                     << 39 << QByteArray("V") << QByteArray();
+        row("MustUnderstand fault")
+            << firmware << ServiceDouble::soap(ServiceDouble::fault("SOAP-ENV:MustUnderstand", "M"))
+            << 8 << QByteArray("M") << QByteArray();
+        row("VersionMismatch fault")
+            << firmware
+            << ServiceDouble::soap(ServiceDouble::fault("SOAP-ENV:VersionMismatch", "V")) << 39
+            << QByteArray("V") << QByteArray();
         // The envelope's own faultcodes count under whatever prefix the answer binds.
         row("Server fault under another prefix")
-            << firmware << QByteArray(ServiceDouble::soap(ServiceDouble::fault("SOAP-ENV:Server", "Database down"))).replace("SOAP-ENV", "soap")
+            << firmware
+            << QByteArray(
+                   ServiceDouble::soap(ServiceDouble::fault("SOAP-ENV:Server", "Database down")))
+                   .replace("SOAP-ENV", "soap")
             << 2 << QByteArray("Database down") << QByteArray();
-        row("faultcode of the service") << firmware << ServiceDouble::soap(ServiceDouble::fault(firmware ? "ns:NoSuchProduct" : "ns1:NoSuchApp", "No such product"))
-                                        << 12 << QByteArray("No such product") << QByteArray();
+        row("faultcode of the service")
+            << firmware
+            << ServiceDouble::soap(ServiceDouble::fault(
+                   firmware ? "ns:NoSuchProduct" : "ns1:NoSuchApp", "No such product"))
+            << 12 << QByteArray("No such product") << QByteArray();
         row("empty Body") << firmware << ServiceDouble::soap("") << 6 << any << QByteArray();
         row("mustUnderstand header entry")
-            << firmware << ServiceDouble::soap(firmware ? previewAnswer() : appOk,
-                                               "<ns:Session SOAP-ENV:mustUnderstand=\"1\">4</ns:Session>")
+            << firmware
+            << ServiceDouble::soap(firmware ? previewAnswer() : appOk,
+                                   "<ns:Session SOAP-ENV:mustUnderstand=\"1\">4</ns:Session>")
             << 8 << none << QByteArray();
         row("HTTP 404") << firmware << ServiceDouble::http(html, 404, "Not Found", "text/html")
                         << 404 << QByteArray("HTTP/1.1 404 Not Found") << html;
-        row("HTTP 503") << firmware << ServiceDouble::http(html, 503, "Service Unavailable", "text/html")
-                        << 503 << QByteArray("HTTP/1.1 503 Service Unavailable") << html;
+        row("HTTP 503") << firmware
+                        << ServiceDouble::http(html, 503, "Service Unavailable", "text/html") << 503
+                        << QByteArray("HTTP/1.1 503 Service Unavailable") << html;
         row("HTTP 500 with a fault")
-            << firmware << ServiceDouble::http(ServiceDouble::soap(ServiceDouble::fault("SOAP-ENV:Server", "Crashed")).mid(ServiceDouble::soap({}).indexOf("<?xml")), 500, "Internal Server Error")
+            << firmware
+            << ServiceDouble::http(
+                   ServiceDouble::soap(ServiceDouble::fault("SOAP-ENV:Server", "Crashed"))
+                       .mid(ServiceDouble::soap({}).indexOf("<?xml")),
+                   500, "Internal Server Error")
             << 2 << QByteArray("Crashed") << QByteArray();
     }
     QTest::newRow("fw int typed as text")
-        << true << ServiceDouble::soap(previewAnswer("<size xsi:type=\"xsd:string\">5</size>"))
-        << 4 << none << QByteArray();
+        << true << ServiceDouble::soap(previewAnswer("<size xsi:type=\"xsd:string\">5</size>")) << 4
+        << none << QByteArray();
     QTest::newRow("fw record typed with a prefix")
-        << true << ServiceDouble::soap(previewAnswer("<size>1</size>", "ns:GetCurrentFirmwarePreviewResponse",
-                                                     " xsi:type=\"ns:GetCurrentFirmwarePreviewResponse\""))
+        << true
+        << ServiceDouble::soap(previewAnswer("<size>1</size>",
+                                             "ns:GetCurrentFirmwarePreviewResponse",
+                                             " xsi:type=\"ns:GetCurrentFirmwarePreviewResponse\""))
         << 4 << none << QByteArray();
     QTest::newRow("fw SOAP 1.2 Receiver fault")
-        << true << soap12("<SOAP-ENV:Fault><SOAP-ENV:Code><SOAP-ENV:Value>SOAP-ENV:Receiver</SOAP-ENV:Value>"
-                          "</SOAP-ENV:Code><SOAP-ENV:Reason><SOAP-ENV:Text xml:lang=\"en\">Busy</SOAP-ENV:Text>"
-                          "</SOAP-ENV:Reason></SOAP-ENV:Fault>")
+        << true
+        << soap12(
+               "<SOAP-ENV:Fault><SOAP-ENV:Code><SOAP-ENV:Value>SOAP-ENV:Receiver</SOAP-ENV:Value>"
+               "</SOAP-ENV:Code><SOAP-ENV:Reason><SOAP-ENV:Text xml:lang=\"en\">Busy</SOAP-ENV:Text>"
+               "</SOAP-ENV:Reason></SOAP-ENV:Fault>")
         << 2 << QByteArray("Busy") << QByteArray();
     QTest::newRow("fw SOAP 1.2 Sender fault under another prefix")
-        << true << soap12("<SOAP-ENV:Fault><SOAP-ENV:Code><SOAP-ENV:Value>SOAP-ENV:Sender</SOAP-ENV:Value>"
-                          "</SOAP-ENV:Code><SOAP-ENV:Reason><SOAP-ENV:Text xml:lang=\"en\">Bad id</SOAP-ENV:Text>"
-                          "</SOAP-ENV:Reason></SOAP-ENV:Fault>").replace("SOAP-ENV", "env")
+        << true
+        << soap12(
+               "<SOAP-ENV:Fault><SOAP-ENV:Code><SOAP-ENV:Value>SOAP-ENV:Sender</SOAP-ENV:Value>"
+               "</SOAP-ENV:Code><SOAP-ENV:Reason><SOAP-ENV:Text xml:lang=\"en\">Bad id</SOAP-ENV:Text>"
+               "</SOAP-ENV:Reason></SOAP-ENV:Fault>")
+               .replace("SOAP-ENV", "env")
         << 1 << QByteArray("Bad id") << QByteArray();
     QTest::newRow("app wrapper of another name")
-        << false << ServiceDouble::soap(appAnswer(release("true", "a", "u"), {}, "ns1:GetAppUpdateInfo"))
+        << false
+        << ServiceDouble::soap(appAnswer(release("true", "a", "u"), {}, "ns1:GetAppUpdateInfo"))
         << 3 << any << QByteArray();
     QTest::newRow("app wrapper in another namespace")
-        << false << ServiceDouble::soap(appAnswer(release("true", "a", "u"), {}, "ns:GetAppUpdateInfoResponse"))
+        << false
+        << ServiceDouble::soap(
+               appAnswer(release("true", "a", "u"), {}, "ns:GetAppUpdateInfoResponse"))
         << 3 << any << QByteArray();
     QTest::newRow("app available yes")
-        << false << ServiceDouble::soap(appAnswer(release("yes", "a", "u"))) << 4 << none << QByteArray();
+        << false << ServiceDouble::soap(appAnswer(release("yes", "a", "u"))) << 4 << none
+        << QByteArray();
     QTest::newRow("app record typed with a prefix")
-        << false << ServiceDouble::soap(appAnswer(release("true", "a", "u"), {}, "ns1:GetAppUpdateInfoResponse",
-                                                  " xsi:type=\"ns1:ReleaseDetails\""))
+        << false
+        << ServiceDouble::soap(appAnswer(release("true", "a", "u"), {},
+                                         "ns1:GetAppUpdateInfoResponse",
+                                         " xsi:type=\"ns1:ReleaseDetails\""))
         << 4 << none << QByteArray();
 }
 
@@ -402,8 +446,7 @@ void TestWire::failedCall()
         QVERIFY(!call.fault.isEmpty());
     else if (fault != "-")
         QCOMPARE(call.fault, fault);
-    if (!detail.isEmpty())
-        QCOMPARE(call.detail, detail);
+    if (!detail.isEmpty()) QCOMPARE(call.detail, detail);
 }
 
 void TestWire::refusedConnection()

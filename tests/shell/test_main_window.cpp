@@ -18,12 +18,12 @@
 #include "ModalAnswerer.h"
 #include "SaveFileAnswerer.h"
 #include "SleepRecorder.h"
-#include "WidgetLookup.h"
 #include "WidgetAbout.h"
 #include "WidgetDrive.h"
 #include "WidgetFirmware.h"
 #include "WidgetHpaDco.h"
 #include "WidgetLog.h"
+#include "WidgetLookup.h"
 #include "WidgetProduct.h"
 #include "WidgetSettings.h"
 #include "lmx3.h"
@@ -35,8 +35,7 @@ QtMessageHandler previousHandler = nullptr;
 
 void recordStyleWarnings(QtMsgType type, const QMessageLogContext &context, const QString &msg)
 {
-    if (msg.contains(QLatin1String("style"), Qt::CaseInsensitive))
-        styleWarnings << msg;
+    if (msg.contains(QLatin1String("style"), Qt::CaseInsensitive)) styleWarnings << msg;
     previousHandler(type, context, msg);
 }
 
@@ -258,7 +257,8 @@ void TestMainWindow::treeSwitching()
     tree->setAnimated(false); // rows under Administration take their place at once
     QString previous;
     for (const QString &text : clicks) {
-        const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        const QList<QTreeWidgetItem *> found =
+            tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         QCOMPARE(found.size(), 1);
         const QRect rect = tree->visualItemRect(found[0]);
         QVERIFY2(rect.isValid(), qPrintable(text + " is not on screen"));
@@ -292,10 +292,12 @@ void TestMainWindow::saveDialogDefaults_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("filter");
 
-    QTest::newRow("HTML") << 0 << "New Device Report.html" << "HTML File (*.html)";
-    QTest::newRow("text") << 1 << "New Device Report.txt" << "Text File (*.txt)";
-    QTest::newRow("unknown type falls back to HTML")
-        << 7 << "New Device Report.html" << "HTML File (*.html)";
+    QTest::newRow("HTML") << 0 << "New Device Report.html"
+                          << "HTML File (*.html)";
+    QTest::newRow("text") << 1 << "New Device Report.txt"
+                          << "Text File (*.txt)";
+    QTest::newRow("unknown type falls back to HTML") << 7 << "New Device Report.html"
+                                                     << "HTML File (*.html)";
 }
 
 void TestMainWindow::saveDialogDefaults()

@@ -152,26 +152,34 @@ void TestMainWindowRules::incompatibleLines_data()
     QTest::addColumn<int>("reason");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("not the maker's") << "Berth" << "X-1" << int(IncompatibleDevice::kNotMakersDevice)
-                                     << "Berth (X-1)\nProduct ID: 54\nReason: Non-Tovra device.\n\n";
+    QTest::newRow("not the maker's")
+        << "Berth"
+        << "X-1" << int(IncompatibleDevice::kNotMakersDevice)
+        << "Berth (X-1)\nProduct ID: 54\nReason: Non-Tovra device.\n\n";
     QTest::newRow("not in the catalog")
-        << "Berth" << "X-1" << int(IncompatibleDevice::kNotInCatalog)
+        << "Berth"
+        << "X-1" << int(IncompatibleDevice::kNotInCatalog)
         << "Berth (X-1)\nProduct ID: 54\nReason: Unrecognized Tovra product.\n\n";
     QTest::newRow("for another program, no serial")
-        << "Quay" << "" << int(IncompatibleDevice::kNotHandledHere)
+        << "Quay"
+        << "" << int(IncompatibleDevice::kNotHandledHere)
         << "Quay \nProduct ID: 54\nReason: Product not supported by LMX. Try using Tovra "
            "Tunewright.\n\n";
     QTest::newRow("no name or vendor to judge by")
-        << "" << "" << int(IncompatibleDevice::kNoReason)
+        << ""
+        << "" << int(IncompatibleDevice::kNoReason)
         << " \nProduct ID: 54\nReason: Reason unknown.\n\n";
     QTest::newRow("accepted is no reason to reject")
-        << "Berth" << "X-1" << int(IncompatibleDevice::kAccepted)
+        << "Berth"
+        << "X-1" << int(IncompatibleDevice::kAccepted)
         << "Berth (X-1)\nProduct ID: 54\nReason: Reason unknown.\n\n";
-    QTest::newRow("unknown code") << "Berth" << "X-1" << 4
+    QTest::newRow("unknown code") << "Berth"
+                                  << "X-1" << 4
                                   << "Berth (X-1)\nProduct ID: 54\nReason: Reason unknown.\n\n";
     // A device's texts are shown as they are, never read as placeholders.
     QTest::newRow("placeholders in the name")
-        << "%2 %3 %4" << "%1" << int(IncompatibleDevice::kNotMakersDevice)
+        << "%2 %3 %4"
+        << "%1" << int(IncompatibleDevice::kNotMakersDevice)
         << "%2 %3 %4 (%1)\nProduct ID: 54\nReason: Non-Tovra device.\n\n";
 }
 
@@ -205,8 +213,8 @@ void TestMainWindowRules::newOrChanged_data()
     QTest::newRow("drive swapped") << two << QStringList{"ABC-1 M1", "XYZ-2 M3"} << QList<int>{1};
     QTest::newRow("drive unplugged") << two << QStringList{"ABC-1 -", "XYZ-2 M2"} << QList<int>{0};
     QTest::newRow("device gone") << two << QStringList{"XYZ-2 M2"} << QList<int>();
-    QTest::newRow("device added")
-        << two << QStringList{"ABC-1 M1", "QRS-3 M3", "XYZ-2 M2"} << QList<int>{1};
+    QTest::newRow("device added") << two << QStringList{"ABC-1 M1", "QRS-3 M3", "XYZ-2 M2"}
+                                  << QList<int>{1};
     // The first kept device that matches decides, even when a later one
     // would match with the same drive.
     QTest::newRow("first match decides")

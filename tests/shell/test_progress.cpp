@@ -76,8 +76,7 @@ void TestProgress::dialogModes()
 static bool showsItselfSoon(ProgressUpload &d)
 {
     for (QTimer *t : d.findChildren<QTimer *>())
-        if (t->isActive() && t->interval() < 24 * 3600 * 1000)
-            return true;
+        if (t->isActive() && t->interval() < 24 * 3600 * 1000) return true;
     return false;
 }
 
@@ -106,12 +105,12 @@ void TestProgress::setProgressAndHistory()
 
     d.setProgress(60, QStringLiteral("Reading"));
     d.setProgress(70, QStringLiteral("Reading"));
-    d.setProgress(80, "Pr\xc3\xbc" "fe"); // UTF-8 text through the const char* overload
+    d.setProgress(80, "Pr\xc3\xbc"
+                      "fe"); // UTF-8 text through the const char* overload
     QCOMPARE(d.value(), 80);
     QCOMPARE(label->text(), QString::fromUtf8("Prüfe"));
-    QCOMPARE(d.labelHistory(),
-             QStringList({QStringLiteral("Reading"), QStringLiteral("Reading"),
-                          QString::fromUtf8("Prüfe")}));
+    QCOMPARE(d.labelHistory(), QStringList({QStringLiteral("Reading"), QStringLiteral("Reading"),
+                                            QString::fromUtf8("Prüfe")}));
 }
 
 void TestProgress::dialogStaysOpenAtHundred()
@@ -150,7 +149,8 @@ void TestProgress::handlerRelaysUtf8()
 {
     ProgressUploadHandler h;
     ProgressUpload d(false);
-    QObject::connect(&h, SIGNAL(progressChanged(int, QString)), &d, SLOT(setProgress(int, QString)));
+    QObject::connect(&h, SIGNAL(progressChanged(int, QString)), &d,
+                     SLOT(setProgress(int, QString)));
     h.setProgress(42, "\xc3\xa9tape");
     QCOMPARE(d.value(), 42);
     QCOMPARE(d.labelHistory(), QStringList(QString::fromUtf8("étape")));
@@ -213,7 +213,7 @@ void TestProgress::indicatorPaintsLeadingCapsuleClockwise()
     QCOMPARE(qAlpha(img.pixel(65, 20)), 255);
     QVERIFY(qAbs(qAlpha(img.pixel(49, 15)) - 234) <= 2);
     QVERIFY(qAbs(qAlpha(img.pixel(78, 32)) - 21) <= 2);
-    QCOMPARE(qAlpha(img.pixel(49, 49)), 0); // the hub stays empty
+    QCOMPARE(qAlpha(img.pixel(49, 49)), 0);                   // the hub stays empty
     QCOMPARE(QColor(img.pixel(65, 20)).rgb() & 0xffffff, 0u); // black by default
 }
 

@@ -42,9 +42,16 @@ Dock dock(const QString &bsd, const QString &name, const QString &productId, con
 {
     Dock d = rigDock(bsd);
     d.set("idVendor", "0x2B4D");
-    d.child("dockRecord").set("code", "HV" + productId).set("name", name).set("serial", serial)
-        .set("firmware", "1.0").set("writeBlocked", 1).set("productId", "0x" + productId)
-        .set("maxCapacity", 1000).set("visibleCapacity", 1000).set("nativeMax", 999);
+    d.child("dockRecord")
+        .set("code", "HV" + productId)
+        .set("name", name)
+        .set("serial", serial)
+        .set("firmware", "1.0")
+        .set("writeBlocked", 1)
+        .set("productId", "0x" + productId)
+        .set("maxCapacity", 1000)
+        .set("visibleCapacity", 1000)
+        .set("nativeMax", 999);
     d.child("identify").set("model", driveModel).set("serial", driveSerial).set("firmware", "F1");
     d.addXml("<smart><attribute id='194' raw='41'/></smart>");
     return d.add(rigVolume(volume));
@@ -52,7 +59,8 @@ Dock dock(const QString &bsd, const QString &name, const QString &productId, con
 
 Dock duoBerth()
 {
-    return dock("disk2", "Forensic DuoBerth", "0055", "FDB2-1234567", "KS1000", "KS1-001", "EVIDENCE");
+    return dock("disk2", "Forensic DuoBerth", "0055", "FDB2-1234567", "KS1000", "KS1-001",
+                "EVIDENCE");
 }
 
 Dock berth()
@@ -70,8 +78,7 @@ void setVendor(Dock &d, const QString &usbVendorId)
 ProgressUpload *scanDialog()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *d = qobject_cast<ProgressUpload *>(w))
-            return d;
+        if (auto *d = qobject_cast<ProgressUpload *>(w)) return d;
     return nullptr;
 }
 
@@ -172,16 +179,30 @@ void TestScanCycle::snapshotIdentity_data()
     QTest::addColumn<QString>("newSerial");
     QTest::addColumn<bool>("same");
 
-    QTest::newRow("equal") << 55 << "Dock" << "ABC123" << 55 << "Dock" << "ABC123" << true;
-    QTest::newRow("new one short") << 55 << "Dock" << "ABC1234" << 55 << "Dock" << "ABC123" << true;
-    QTest::newRow("new one long by one") << 55 << "Dock" << "ABC12" << 55 << "Dock" << "ABC123" << true;
-    QTest::newRow("kept contains new less one")
-        << 55 << "Dock" << "ABC123" << 55 << "Dock" << "ABC1234" << true;
-    QTest::newRow("new one long by two")
-        << 55 << "Dock" << "ABC12" << 55 << "Dock" << "ABC1234" << false;
-    QTest::newRow("case counts") << 55 << "Dock" << "ABC123" << 55 << "Dock" << "abc123" << false;
-    QTest::newRow("other product id") << 55 << "Dock" << "ABC123" << 56 << "Dock" << "ABC123" << false;
-    QTest::newRow("other name") << 55 << "Dock" << "ABC123" << 55 << "Dock II" << "ABC123" << false;
+    QTest::newRow("equal") << 55 << "Dock"
+                           << "ABC123" << 55 << "Dock"
+                           << "ABC123" << true;
+    QTest::newRow("new one short") << 55 << "Dock"
+                                   << "ABC1234" << 55 << "Dock"
+                                   << "ABC123" << true;
+    QTest::newRow("new one long by one") << 55 << "Dock"
+                                         << "ABC12" << 55 << "Dock"
+                                         << "ABC123" << true;
+    QTest::newRow("kept contains new less one") << 55 << "Dock"
+                                                << "ABC123" << 55 << "Dock"
+                                                << "ABC1234" << true;
+    QTest::newRow("new one long by two") << 55 << "Dock"
+                                         << "ABC12" << 55 << "Dock"
+                                         << "ABC1234" << false;
+    QTest::newRow("case counts") << 55 << "Dock"
+                                 << "ABC123" << 55 << "Dock"
+                                 << "abc123" << false;
+    QTest::newRow("other product id") << 55 << "Dock"
+                                      << "ABC123" << 56 << "Dock"
+                                      << "ABC123" << false;
+    QTest::newRow("other name") << 55 << "Dock"
+                                << "ABC123" << 55 << "Dock II"
+                                << "ABC123" << false;
 }
 
 void TestScanCycle::snapshotIdentity()
@@ -244,10 +265,10 @@ void TestScanCycle::detectionsAreLoggedOncePerChange()
     const QList<Step> steps = {
         {"same devices", [] {}, inOrder, 0, nullptr},
         {"same devices, other order", [] {}, reversed, 0, nullptr},
-        {"read/write switch only", [&] { a.child("dockRecord").set("writeBlocked", 0); }, inOrder, 0,
-         nullptr},
-        {"serial read one short", [&] { b.child("dockRecord").set("serial", "FB4-765432"); }, inOrder,
+        {"read/write switch only", [&] { a.child("dockRecord").set("writeBlocked", 0); }, inOrder,
          0, nullptr},
+        {"serial read one short", [&] { b.child("dockRecord").set("serial", "FB4-765432"); },
+         inOrder, 0, nullptr},
         {"drive swapped", [&] { b.child("identify").set("model", "O3000").set("serial", "O3-9"); },
          inOrder, 1, "O3000"},
         {"drive unplugged", [&] { a.remove("identify").remove("volume"); }, inOrder, 1,
@@ -292,8 +313,9 @@ void TestScanCycle::firstScanFillsTheWindow()
     QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(TabDrive));
     QVERIFY(child<QFrame>(w, "frameInfo")->isVisible());
     const QString stamp = child<QLabel>(w, "timestamp")->text();
-    QVERIFY2(QRegularExpression(QStringLiteral("^Information last retrieved at \\d{1,2}:\\d\\d [AP]M on "
-                                               "[A-Z][a-z]+ \\d{1,2}, \\d{4} \\(\\d+ seconds? ago\\)\\.$"))
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral("^Information last retrieved at \\d{1,2}:\\d\\d [AP]M on "
+                                "[A-Z][a-z]+ \\d{1,2}, \\d{4} \\(\\d+ seconds? ago\\)\\.$"))
                  .match(stamp)
                  .hasMatch(),
              qPrintable(stamp));
@@ -392,9 +414,12 @@ void TestScanCycle::savesReportAsHtmlOrText()
     LMX3 w;
     waitForScan();
     QTemporaryDir out;
-    struct Case { const char *name; bool html; };
-    for (const Case &c : {Case{"r.html", true}, Case{"r.HTML", false}, Case{"r.txt", false},
-                          Case{"r", false}}) {
+    struct Case {
+        const char *name;
+        bool html;
+    };
+    for (const Case &c :
+         {Case{"r.html", true}, Case{"r.HTML", false}, Case{"r.txt", false}, Case{"r", false}}) {
         const QString path = out.filePath(QLatin1String(c.name));
         files.answer(path);
         child<QPushButton>(w, "buttonSave")->click();
@@ -481,7 +506,8 @@ void TestScanCycle::demoRig()
         answers.boxes[0].detail.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts);
     QVERIFY(!rejected.isEmpty());
     for (const QString &line : rejected)
-        QVERIFY2(line.contains(QLatin1String("\nReason: ")) && !line.contains(QLatin1String("unknown")),
+        QVERIFY2(line.contains(QLatin1String("\nReason: ")) &&
+                     !line.contains(QLatin1String("unknown")),
                  qPrintable(line));
 
     QTemporaryDir out;

@@ -8,8 +8,7 @@
 #include <QTimer>
 
 // Lives on the double's thread: reads requests off each connection and answers by the plan.
-class ServiceDoubleServer : public QTcpServer
-{
+class ServiceDoubleServer : public QTcpServer {
 public:
     explicit ServiceDoubleServer(ServiceDouble *owner) : m_owner(owner)
     {
@@ -33,23 +32,20 @@ private:
         QByteArray &buffer = m_buffers[socket];
         buffer += socket->readAll();
         const int headerEnd = buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0)
-            return;
+        if (headerEnd < 0) return;
         int length = 0;
         for (const QByteArray &line : buffer.left(headerEnd).split('\n')) {
             const QByteArray header = line.trimmed();
             if (header.toLower().startsWith("content-length:"))
                 length = header.mid(int(sizeof "content-length:") - 1).trimmed().toInt();
         }
-        if (buffer.size() < headerEnd + 4 + length)
-            return;
+        if (buffer.size() < headerEnd + 4 + length) return;
         const QByteArray request = buffer;
         m_buffers.remove(socket);
         m_owner->record(request);
 
         const ServiceDouble::Plan plan = m_owner->plan();
-        if (plan.manner == ServiceDouble::Manner::Silent)
-            return;
+        if (plan.manner == ServiceDouble::Manner::Silent) return;
         if (plan.manner == ServiceDouble::Manner::Trickle) {
             trickle(socket, plan.answer, plan.delayMs);
             return;
@@ -64,8 +60,7 @@ private:
     static void trickle(QTcpSocket *socket, const QByteArray &rest, int delayMs)
     {
         QTimer::singleShot(delayMs, socket, [socket, rest, delayMs] {
-            if (socket->state() != QAbstractSocket::ConnectedState)
-                return;
+            if (socket->state() != QAbstractSocket::ConnectedState) return;
             socket->write(rest.left(1));
             if (rest.size() > 1)
                 trickle(socket, rest.mid(1), delayMs);
@@ -94,7 +89,8 @@ ServiceDouble::ServiceDouble()
 
 ServiceDouble::~ServiceDouble()
 {
-    QMetaObject::invokeMethod(m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }
@@ -143,27 +139,28 @@ void ServiceDouble::record(const QByteArray &request)
 QByteArray ServiceDouble::http(const QByteArray &body, int status, const QByteArray &reason,
                                const QByteArray &contentType)
 {
-    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n"
-           + "Content-Type: " + contentType + "\r\n"
-           + "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
-           + "Connection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n" +
+           "Content-Type: " + contentType + "\r\n" +
+           "Content-Length: " + QByteArray::number(body.size()) + "\r\n" +
+           "Connection: close\r\n\r\n" + body;
 }
 
 QByteArray ServiceDouble::soap(const QByteArray &bodyContent, const QByteArray &header)
 {
-    return http("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                "<SOAP-ENV:Envelope"
-                " xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
-                " xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\""
-                " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
-                " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
-                " xmlns:ns=\"urn:Firmware\" xmlns:ns1=\"urn:AppUpdate\">"
-                + (header.isEmpty() ? QByteArray() : "<SOAP-ENV:Header>" + header + "</SOAP-ENV:Header>")
-                + "<SOAP-ENV:Body>" + bodyContent + "</SOAP-ENV:Body></SOAP-ENV:Envelope>\r\n");
+    return http(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<SOAP-ENV:Envelope"
+        " xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
+        " xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\""
+        " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+        " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
+        " xmlns:ns=\"urn:Firmware\" xmlns:ns1=\"urn:AppUpdate\">" +
+        (header.isEmpty() ? QByteArray() : "<SOAP-ENV:Header>" + header + "</SOAP-ENV:Header>") +
+        "<SOAP-ENV:Body>" + bodyContent + "</SOAP-ENV:Body></SOAP-ENV:Envelope>\r\n");
 }
 
 QByteArray ServiceDouble::fault(const QByteArray &faultcode, const QByteArray &faultstring)
 {
-    return "<SOAP-ENV:Fault><faultcode>" + faultcode + "</faultcode><faultstring>" + faultstring
-           + "</faultstring></SOAP-ENV:Fault>";
+    return "<SOAP-ENV:Fault><faultcode>" + faultcode + "</faultcode><faultstring>" + faultstring +
+           "</faultstring></SOAP-ENV:Fault>";
 }

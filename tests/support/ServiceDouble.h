@@ -11,14 +11,13 @@ class ServiceDoubleServer;
 
 // A stand-in for the update services on 127.0.0.1: records each raw request and answers it
 // with canned bytes. It serves on a thread of its own, so that a test may make blocking calls.
-class ServiceDouble : public QObject
-{
+class ServiceDouble : public QObject {
     Q_OBJECT
 
 public:
     enum class Manner {
-        Answer, // answer each request, after the delay if one is set
-        Silent, // read each request and never answer, keeping the connection open
+        Answer,  // answer each request, after the delay if one is set
+        Silent,  // read each request and never answer, keeping the connection open
         Trickle, // answer each request one byte at a time, a byte each delay
     };
 

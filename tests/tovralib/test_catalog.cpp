@@ -8,17 +8,18 @@
 #include <set>
 
 namespace {
-const std::vector<int> kProductIds = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  12,  13,
-                                      14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 25,  26,  30,
-                                      31, 32, 33, 34, 35, 36, 38, 40, 41, 42, 43,  44,  45,
+const std::vector<int> kProductIds = {0,  1,  2,  3,  4,  5,  6,  7,  8,   9,   10,  12,  13,
+                                      14, 15, 16, 17, 18, 19, 20, 22, 23,  24,  25,  26,  30,
+                                      31, 32, 33, 34, 35, 36, 38, 40, 41,  42,  43,  44,  45,
                                       50, 51, 52, 53, 54, 55, 56, 57, 100, 101, 104, 200, 502};
 const std::set<int> kWithCode = {5,  15, 16, 17, 20, 22, 23, 24, 25, 26, 31, 34,  35,  36, 40,
                                  41, 42, 43, 44, 45, 51, 52, 53, 54, 55, 57, 101, 104, 200};
 const std::set<int> kLmx = {20, 23, 24, 25, 26, 51, 52, 53, 54, 55, 56, 57, 100};
-const std::set<int> kTunewright = {3,  4,  5,  8,  9,  15, 16, 17, 18, 20, 23,
-                                   24, 25, 26, 31, 32, 33, 34, 36, 40, 41, 43,
+const std::set<int> kTunewright = {3,  4,  5,  8,  9,  15, 16, 17, 18,  20,  23,
+                                   24, 25, 26, 31, 32, 33, 34, 36, 40,  41,  43,
                                    45, 50, 51, 52, 53, 54, 55, 57, 101, 104, 502};
-const std::set<int> kWithDisplay = {15, 16, 20, 22, 23, 24, 25, 26, 30, 31, 32, 33, 35, 36, 41, 104};
+const std::set<int> kWithDisplay = {15, 16, 20, 22, 23, 24, 25, 26,
+                                    30, 31, 32, 33, 35, 36, 41, 104};
 const std::set<int> kWithoutEsata = {44, 56, 100};
 
 std::string expectedCode(int id)
@@ -61,7 +62,8 @@ private slots:
 void TestCatalog::builtInDocumentIsExact()
 {
     QCOMPARE(kBuiltinCatalogSize, size_t(13284));
-    const QByteArray bytes(reinterpret_cast<const char *>(kBuiltinCatalog), int(kBuiltinCatalogSize));
+    const QByteArray bytes(reinterpret_cast<const char *>(kBuiltinCatalog),
+                           int(kBuiltinCatalogSize));
     QCOMPARE(bytes.count("\n"), bytes.count("\r\n")); // CR LF line ends only
     QVERIFY(bytes.contains("\n\t<device>\r\n\t\t<productId>"));
     QVERIFY(bytes.contains("<catalog xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"));
@@ -134,7 +136,8 @@ void TestCatalog::lookups_data()
     QTest::newRow("name, its id") << "name" << QByteArray("FB4-U3") << 54 << 54;
     QTest::newRow("name, other id") << "name" << QByteArray("FB4-U3") << 55 << -1;
     QTest::newRow("name, id nobody has") << "name" << QByteArray("FB4-U3") << 11 << -1;
-    QTest::newRow("name, shared code's later id") << "name" << QByteArray("Capstan Duo R2") << 41 << 41;
+    QTest::newRow("name, shared code's later id")
+        << "name" << QByteArray("Capstan Duo R2") << 41 << 41;
     QTest::newRow("underscore form") << "name" << QByteArray("Forensic_Berth_4") << -1 << 54;
     QTest::newRow("case counts") << "name" << QByteArray("forensic berth 4") << -1 << -1;
     QTest::newRow("spaces count") << "name" << QByteArray("Forensic Berth 4 ") << -1 << -1;
@@ -163,14 +166,15 @@ void TestCatalog::lookups()
 
 void TestCatalog::fieldRules()
 {
-    const QByteArray doc = catalogOf(
-        device("<productId>7</productId><names>\r\nOne\r\n\r\nTwo\r\n</names>"
-               "<appLmx>True</appLmx><appTunewright>yes</appTunewright>") +
-        device("<names>Later</names><productId>12abc</productId><hvCode>HV012</hvCode>"
-               "<display>Shown</display><displayEsata>Other</displayEsata>"
-               "<appTunewright>t</appTunewright><appLmx></appLmx>") +
-        device("<productId>x9</productId><names>A b\nC\rD</names>") +
-        device("<productId></productId><names>E</names>") + "<other><productId>5</productId></other>");
+    const QByteArray doc =
+        catalogOf(device("<productId>7</productId><names>\r\nOne\r\n\r\nTwo\r\n</names>"
+                         "<appLmx>True</appLmx><appTunewright>yes</appTunewright>") +
+                  device("<names>Later</names><productId>12abc</productId><hvCode>HV012</hvCode>"
+                         "<display>Shown</display><displayEsata>Other</displayEsata>"
+                         "<appTunewright>t</appTunewright><appLmx></appLmx>") +
+                  device("<productId>x9</productId><names>A b\nC\rD</names>") +
+                  device("<productId></productId><names>E</names>") +
+                  "<other><productId>5</productId></other>");
     QVERIFY(ParseCatalog(doc.constData()));
     const std::vector<TovraDevice> &e = CatalogEntries();
     QCOMPARE(int(e.size()), 4);
@@ -250,16 +254,19 @@ void TestCatalog::loadFromFile()
     const std::string before = CatalogErrorText();
     QVERIFY(LoadCatalog(nullptr));
     QVERIFY(!LoadCatalog(dir.filePath("missing.xml").toLocal8Bit().constData()));
-    QVERIFY(!IsCatalogLoaded());              // emptied all the same
-    QCOMPARE(CatalogErrorText(), before);     // an unreadable file sets no text
+    QVERIFY(!IsCatalogLoaded());          // emptied all the same
+    QCOMPARE(CatalogErrorText(), before); // an unreadable file sets no text
 }
 
 void TestCatalog::flatCopy()
 {
-    QVERIFY(ParseCatalog(catalogOf(device(
-        "<productId>54</productId><hvCode>HV054-LONG-CODE</hvCode><names>N</names>"
-        "<display>" + QByteArray(150, 'd') + "</display><displayEsata>E</displayEsata>"
-        "<appTunewright>true</appTunewright><appLmx>true</appLmx>")).constData()));
+    QVERIFY(ParseCatalog(
+        catalogOf(device("<productId>54</productId><hvCode>HV054-LONG-CODE</hvCode><names>N</names>"
+                         "<display>" +
+                         QByteArray(150, 'd') +
+                         "</display><displayEsata>E</displayEsata>"
+                         "<appTunewright>true</appTunewright><appLmx>true</appLmx>"))
+            .constData()));
     CatalogRecord record;
     std::memset(&record, 0x5A, sizeof record);
     QCOMPARE(CopyCatalogRecord(FindCatalogEntryByProductId(54), &record), 1);

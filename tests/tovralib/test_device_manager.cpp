@@ -161,8 +161,8 @@ void TestDeviceManager::scanLeavesOutWriteBlockersOnRequest()
     QVERIFY(mRig.load(clampwell("disk3") + evidenceDock("disk2")));
     QCOMPARE(manager()->Scan(0, false), 1);
     QCOMPARE(manager()->GetDevice(0, false).dock.productId, 0x54);
-    QCOMPARE(rig::CallCount("disk3", "open"), 0);  // never opened
-    QCOMPARE(manager()->Scan(0, true), 2);          // a new list, ids from 0
+    QCOMPARE(rig::CallCount("disk3", "open"), 0); // never opened
+    QCOMPARE(manager()->Scan(0, true), 2);        // a new list, ids from 0
     QCOMPARE(manager()->GetDevice(0, false).isUwbDevice, true);
     QCOMPARE(manager()->GetDevice(1, false).id, 1u);
 }
@@ -184,8 +184,9 @@ void TestDeviceManager::smartOnlyInModeOne()
 void TestDeviceManager::unknownDockSetsTheLastError()
 {
     QCOMPARE(manager()->LastError(), std::string("No error."));
-    QVERIFY(mRig.load(R"(<device bsd="disk5" kind="dock"><dockRecord code="XYZ" name="No Such Dock" version="4"/></device>)" +
-                      evidenceDock()));
+    QVERIFY(mRig.load(
+        R"(<device bsd="disk5" kind="dock"><dockRecord code="XYZ" name="No Such Dock" version="4"/></device>)" +
+        evidenceDock()));
     QCOMPARE(manager()->Scan(0, true), 1);
     QCOMPARE(manager()->LastError(), std::string("GetDeviceInfo: Not a supported Tovra device."));
     QVERIFY(mRig.load(evidenceDock()));
@@ -201,15 +202,18 @@ void TestDeviceManager::registryFailures_data()
 {
     QTest::addColumn<QString>("fail");
     QTest::addColumn<QString>("message");
-    QTest::newRow("matching") << "matching" << "^IOServiceMatching returned NULL\\.\\n$";
-    QTest::newRow("search") << "search" << "^IOServiceGetMatchingServices returned 0x[0-9a-f]{8}\\.\\n$";
+    QTest::newRow("matching") << "matching"
+                              << "^IOServiceMatching returned NULL\\.\\n$";
+    QTest::newRow("search") << "search"
+                            << "^IOServiceGetMatchingServices returned 0x[0-9a-f]{8}\\.\\n$";
 }
 
 void TestDeviceManager::registryFailures()
 {
     QFETCH(QString, fail);
     QFETCH(QString, message);
-    QVERIFY(mRig.load(QString(R"(<registry fail="%1"/>)").arg(fail) + evidenceDock() + clampwell()));
+    QVERIFY(
+        mRig.load(QString(R"(<registry fail="%1"/>)").arg(fail) + evidenceDock() + clampwell()));
     CaptureOutput err(stderr);
     QCOMPARE(manager()->Scan(0, true), -1);
     SMART_DATA smart;
@@ -225,8 +229,9 @@ void TestDeviceManager::registryFailures()
 
 void TestDeviceManager::parentFailureSkipsTheEntry()
 {
-    QVERIFY(mRig.load(R"(<device bsd="disk7" kind="dock" parentFails="true"><dockRecord code="FB4"/></device>)" +
-                      evidenceDock()));
+    QVERIFY(mRig.load(
+        R"(<device bsd="disk7" kind="dock" parentFails="true"><dockRecord code="FB4"/></device>)" +
+        evidenceDock()));
     CaptureOutput err(stderr);
     QCOMPARE(manager()->Scan(0, true), 1);
     const QByteArray printed = err.finish();
@@ -246,7 +251,7 @@ void TestDeviceManager::dockFailures_data()
     QTest::newRow("dock record") << "dockRecord" << 0 << false;
     QTest::newRow("identify") << "identify" << 1 << false;
     QTest::newRow("smart") << "smart" << 1 << true;
-    QTest::newRow("begin") << "begin" << 1 << true;  // the reads go on all the same
+    QTest::newRow("begin") << "begin" << 1 << true; // the reads go on all the same
 }
 
 void TestDeviceManager::dockFailures()
@@ -260,7 +265,7 @@ void TestDeviceManager::dockFailures()
     if (count) {
         const DeviceInfo d = manager()->GetDevice(0, false);
         QVERIFY(d.dock.present);
-        QVERIFY(d.drive.present);  // the dock record decoded
+        QVERIFY(d.drive.present); // the dock record decoded
         QCOMPARE(d.drive.disk.present, diskPresent);
         QCOMPARE(d.drive.smartValid, fault != "smart");
         QCOMPARE(d.drive.disk.volumeCount, 2);
@@ -295,7 +300,10 @@ void TestDeviceManager::writeBlockerFailures_data()
     QTest::newRow("device record") << clampwell().add(rigFail("deviceRecord")).xml();
     QTest::newRow("drive record") << clampwell().add(rigFail("driveRecord")).xml();
     RigXml errorItem = clampwell();
-    errorItem.child("driveRecord").child("item", "type", "4").set("status", "0x81").set("text", "x");
+    errorItem.child("driveRecord")
+        .child("item", "type", "4")
+        .set("status", "0x81")
+        .set("text", "x");
     QTest::newRow("error item") << errorItem.xml();
 }
 
@@ -337,14 +345,15 @@ void TestDeviceManager::volumesOfTheDiskAndItsSlicesOnly()
     QCOMPARE(eleven.drive.disk.volumeCount, 1);
     QCOMPARE(TEXT(eleven.drive.disk.volumes[0].device), QByteArray("disk11s4"));
     QCOMPARE(eleven.drive.disk.volumes[0].partition, 4);
-    QCOMPARE(eleven.drive.blockSize, 0u);  // the disk services have no value
+    QCOMPARE(eleven.drive.blockSize, 0u); // the disk services have no value
 }
 
 void TestDeviceManager::volumeLimitAndDiskNumber()
 {
     QString volumes;
     for (int i = 1; i <= 34; ++i)
-        volumes += QString(R"(<volume name="V%1" slice="%1" totalBytes="4096" freeBytes="4096"/>)").arg(i);
+        volumes +=
+            QString(R"(<volume name="V%1" slice="%1" totalBytes="4096" freeBytes="4096"/>)").arg(i);
     QVERIFY(mRig.load(R"(<device bsd="disk12" kind="dock"><dockRecord code="FB4"/>)" + volumes +
                       "</device>"));
     QCOMPARE(manager()->Scan(0, true), 1);
@@ -366,7 +375,7 @@ void TestDeviceManager::refreshSmartByDiskNumber()
     smart.values[SmartSlot(194)] = 5;
     QVERIFY(manager()->RefreshSmart(3, smart));
     QCOMPARE(smart.values[SmartSlot(4)], 99);
-    QCOMPARE(smart.values[SmartSlot(194)], 5);  // absent attributes keep their value
+    QCOMPARE(smart.values[SmartSlot(194)], 5); // absent attributes keep their value
     QCOMPARE(rig::CallCount("disk2", "smart"), 0);
     QVERIFY(manager()->RefreshSmart(2, smart));
     QCOMPARE(smart.values[SmartSlot(4)], 12);
@@ -376,7 +385,8 @@ void TestDeviceManager::refreshSmartByDiskNumber()
     QVERIFY(!manager()->RefreshSmart(-1, untouched));
     QVERIFY(rig::FailNext("disk2", "smart"));
     QVERIFY(!manager()->RefreshSmart(2, untouched));
-    for (int32_t v : untouched.values) QCOMPARE(v, -1);
+    for (int32_t v : untouched.values)
+        QCOMPARE(v, -1);
 }
 
 void TestDeviceManager::getDevice()
@@ -401,19 +411,21 @@ void TestDeviceManager::hashArrives()
     manager()->GetFirmwareHash(3, hash, sizeof hash);
     QCOMPARE(QByteArray(hash), QByteArray("00112233445566778899aabbccddeeff"));
     QVERIFY(mSleeps->count() < 60);
-    for (uint32_t ms : mSleeps->waits()) QCOMPARE(ms, 1000u);
+    for (uint32_t ms : mSleeps->waits())
+        QCOMPARE(ms, 1000u);
     QCOMPARE(rig::CallCount("disk3", "hash"), 1);
 
     char small[5] = "abcd";
     manager()->GetFirmwareHash(3, small, sizeof small);
     QCOMPARE(QByteArray(small), QByteArray("0011"));
-    manager()->GetFirmwareHash(3, nullptr, 40);  // no buffer: read, nothing written
+    manager()->GetFirmwareHash(3, nullptr, 40); // no buffer: read, nothing written
 }
 
 void TestDeviceManager::hashNeverValid()
 {
     RigXml payload20 = clampwell("disk3");
-    payload20.child("hash").unset("value").set("payload", "000102030405060708090a0b0c0d0e0f10111213");
+    payload20.child("hash").unset("value").set("payload",
+                                               "000102030405060708090a0b0c0d0e0f10111213");
     QVERIFY(mRig.load(payload20));
     char hash[40] = "before";
     manager()->GetFirmwareHash(3, hash, sizeof hash);
@@ -462,7 +474,7 @@ void TestDeviceManager::hashWithoutWriteBlocker()
         QCOMPARE(QByteArray(hash), QByteArray("untouched"));
     }
     QCOMPARE(mSleeps->count(), 0);
-    QCOMPARE(rig::CallCount("disk2", "open"), 0);  // a dock is never asked
+    QCOMPARE(rig::CallCount("disk2", "open"), 0); // a dock is never asked
 }
 
 QTEST_GUILESS_MAIN(TestDeviceManager)

@@ -52,8 +52,10 @@ void TestDeviceRecords::freshRecordReportsNothing()
     QCOMPARE(d.drive.visibleCapacity, UINT64_MAX);
     QCOMPARE(d.drive.hpaSize, UINT64_MAX);
     QCOMPARE(d.drive.dcoSize, UINT64_MAX);
-    for (uint32_t v : d.drive.driveValues) QCOMPARE(v, UINT32_MAX);
-    for (int32_t v : d.drive.smart.values) QCOMPARE(v, -1);
+    for (uint32_t v : d.drive.driveValues)
+        QCOMPARE(v, UINT32_MAX);
+    for (int32_t v : d.drive.smart.values)
+        QCOMPARE(v, -1);
 
     QCOMPARE(d.drive.disk.present, false);
     QCOMPARE(d.drive.disk.diskNumber, -1);

@@ -14,7 +14,8 @@ using Record = std::array<uint8_t, kDockRecordSize>;
 
 void putLE(uint8_t *at, uint64_t value, int size)
 {
-    for (int i = 0; i < size; ++i) at[i] = uint8_t(value >> (8 * i));
+    for (int i = 0; i < size; ++i)
+        at[i] = uint8_t(value >> (8 * i));
 }
 
 void putText(uint8_t *at, const char *text)
@@ -115,19 +116,19 @@ void TestDockDecoding::swappedRecordIsConverted()
     Record r{};
     r[0] = 0x5A;
     r[1] = 0xEC;
-    const uint8_t fw[4] = {0x11, 0x22, 0x33, 0x44};  // 32-bit field at 68
+    const uint8_t fw[4] = {0x11, 0x22, 0x33, 0x44}; // 32-bit field at 68
     std::memcpy(&r[68], fw, 4);
-    r[144] = 0x54;  // 16-bit field at 144 as delivered
+    r[144] = 0x54; // 16-bit field at 144 as delivered
     r[145] = 0x00;
-    r[134] = 0x01;  // the write-block byte travels in the neighbouring slot
-    putText(&r[16], "eBtr hoDkc");  // "Berth Dock" with each pair exchanged
+    r[134] = 0x01;                 // the write-block byte travels in the neighbouring slot
+    putText(&r[16], "eBtr hoDkc"); // "Berth Dock" with each pair exchanged
     const uint8_t max[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     std::memcpy(&r[108], max, 8);
 
     QVERIFY(ConvertDockRecord(r.data()));
     QCOMPARE(int(r[0]), 0xEC);
     QCOMPARE(int(r[1]), 0x5A);
-    QCOMPARE(ReadLittleEndian32(&r[68]), 0x22114433u);  // b2 b3 b0 b1
+    QCOMPARE(ReadLittleEndian32(&r[68]), 0x22114433u); // b2 b3 b0 b1
     QCOMPARE(int(ReadLittleEndian16(&r[144])), 0x54);
     QCOMPARE(int(r[135]), 1);
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(&r[16]), 10), QByteArray("Berth Dock"));
@@ -138,7 +139,8 @@ void TestDockDecoding::swappedRecordIsConverted()
 
 void TestDockDecoding::unknownByteOrderFails()
 {
-    for (const std::array<uint8_t, 2> mark : {std::array<uint8_t, 2>{0, 0}, {0xEC, 0xEC}, {0x5A, 0x5A}}) {
+    for (const std::array<uint8_t, 2> mark :
+         {std::array<uint8_t, 2>{0, 0}, {0xEC, 0xEC}, {0x5A, 0x5A}}) {
         Record r{};
         r[0] = mark[0];
         r[1] = mark[1];
@@ -158,25 +160,28 @@ void TestDockDecoding::levels_data()
     QTest::addColumn<QByteArray>("hvCode");
 
     // Code text that is a catalog name: level 0 whatever the version says.
-    QTest::newRow("code is a name") << QByteArray("FB4") << QByteArray() << 4 << 0x54
-                                    << 0 << 0x54 << QByteArray("Tovra Forensic Berth 4") << QByteArray("HV054");
+    QTest::newRow("code is a name") << QByteArray("FB4") << QByteArray() << 4 << 0x54 << 0 << 0x54
+                                    << QByteArray("Tovra Forensic Berth 4") << QByteArray("HV054");
     // Code text that is a device code, no name: level 0, display name first.
-    QTest::newRow("code, no name") << QByteArray("HV023") << QByteArray() << 4 << 0x23 << 0
-                                   << 0x23 << QByteArray("Tovra Berth Dock 5") << QByteArray("HV023");
+    QTest::newRow("code, no name") << QByteArray("HV023") << QByteArray() << 4 << 0x23 << 0 << 0x23
+                                   << QByteArray("Tovra Berth Dock 5") << QByteArray("HV023");
     // Device code with a name: the version decides; the record's name shows
     // when the entry has no display name.
-    QTest::newRow("code and name") << QByteArray("HV054") << QByteArray("Evidence Dock") << 2 << 0x54
-                                   << 2 << 0x54 << QByteArray("Evidence Dock") << QByteArray("HV054");
+    QTest::newRow("code and name")
+        << QByteArray("HV054") << QByteArray("Evidence Dock") << 2 << 0x54 << 2 << 0x54
+        << QByteArray("Evidence Dock") << QByteArray("HV054");
     QTest::newRow("name only") << QByteArray() << QByteArray("Berth Dock 6") << 3 << 0x24 << 3
                                << 0x24 << QByteArray("Tovra Berth Dock 6") << QByteArray("HV024");
     QTest::newRow("v1, product id 0") << QByteArray() << QByteArray("Berth Bay 2") << 1 << 0 << 1
                                       << 0x51 << QByteArray("Berth Bay 2") << QByteArray("HV051");
-    QTest::newRow("v1, product id set") << QByteArray() << QByteArray("Berth Bay 2") << 1 << 0x51
-                                        << 2 << 0x51 << QByteArray("Berth Bay 2") << QByteArray("HV051");
+    QTest::newRow("v1, product id set")
+        << QByteArray() << QByteArray("Berth Bay 2") << 1 << 0x51 << 2 << 0x51
+        << QByteArray("Berth Bay 2") << QByteArray("HV051");
     QTest::newRow("no code in catalog entry") << QByteArray() << QByteArray("Quay 100") << 1 << 0
                                               << 1 << -1 << QByteArray("Quay 100") << QByteArray();
-    QTest::newRow("code not starting alnum") << QByteArray("-FB4") << QByteArray("Quay 100") << 0 << 0
-                                             << 0 << -1 << QByteArray("Quay 100") << QByteArray();
+    QTest::newRow("code not starting alnum")
+        << QByteArray("-FB4") << QByteArray("Quay 100") << 0 << 0 << 0 << -1
+        << QByteArray("Quay 100") << QByteArray();
 }
 
 void TestDockDecoding::levels()
@@ -202,7 +207,7 @@ void TestDockDecoding::levels()
     QCOMPARE(QByteArray(d.dock.name), shownName);
     QCOMPARE(QByteArray(d.dock.hvCode), hvCode);
     QCOMPARE(d.drive.present, true);
-    QCOMPARE(d.dock.present, false);  // set by the read, not the decoder
+    QCOMPARE(d.dock.present, false); // set by the read, not the decoder
     QCOMPARE(d.dock.kind, 3);
     if (level == 0) {
         QCOMPARE(QByteArray(d.dock.vendor), QByteArray("Tovra"));
@@ -213,7 +218,7 @@ void TestDockDecoding::levels()
     } else {
         QCOMPARE(QByteArray(d.dock.vendor), QByteArray("Recorded Vendor"));
         QCOMPARE(d.drive.maxCapacity, uint64_t(500));
-        QCOMPARE(d.dock.fireWireVendorId, 0);  // reported as 0: kept
+        QCOMPARE(d.dock.fireWireVendorId, 0); // reported as 0: kept
         QCOMPARE(d.dock.mode, 0);
     }
     QCOMPARE(d.dock.chipIdHi, level >= 2 ? 0 : -1);
@@ -282,7 +287,7 @@ void TestDockDecoding::unknownProductLeavesRecordAlone()
         QVERIFY(!DeviceInfoMgr::DecodeDockRecord(r.data(), d));
         QCOMPARE(std::memcmp(&d, &before, sizeof d), 0);
     }
-    ClearCatalog();  // an empty catalog makes every dock fail
+    ClearCatalog(); // an empty catalog makes every dock fail
     bool ok = true;
     decoded(fullRecord(), &ok);
     QVERIFY(!ok);
@@ -294,14 +299,14 @@ void TestDockDecoding::textsStayInTheirFields()
     // Every text fills its field with no NUL, and the next field starts with
     // printable bytes: nothing of the neighbour may show.
     Record r = dockRecord("HV054", "", 4);
-    putText(&r[16], "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN");  // 32, then vendor
-    putText(&r[48], "VVVVVVVVVVVVVVVVVVVV");              // 20, then vendor ids
+    putText(&r[16], "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"); // 32, then vendor
+    putText(&r[48], "VVVVVVVVVVVVVVVVVVVV");             // 20, then vendor ids
     putLE(&r[68], 0x41414141, 4);
-    putText(&r[76], "SSSSSSSSSSSSSSSSSSSS");              // 20, then firmware
-    putText(&r[96], "FFFFFFFFFF");                        // 10, then 106-107
+    putText(&r[76], "SSSSSSSSSSSSSSSSSSSS"); // 20, then firmware
+    putText(&r[96], "FFFFFFFFFF");           // 10, then 106-107
     r[106] = 'X';
     r[107] = 'X';
-    putText(&r[178], "518MKE");                           // 6, then the mode byte
+    putText(&r[178], "518MKE"); // 6, then the mode byte
     r[184] = 'Z';
     const DeviceInfo d = decoded(r);
     QCOMPARE(QByteArray(d.dock.name), QByteArray(32, 'N'));
@@ -325,11 +330,16 @@ void TestDockDecoding::capacities_data()
     QTest::addColumn<quint64>("visible");
     QTest::addColumn<quint64>("dco");
     QTest::addColumn<quint64>("hpa");
-    QTest::newRow("both") << quint64(1000) << quint64(899) << quint64(800) << quint64(100) << quint64(100);
-    QTest::newRow("native above max") << quint64(1000) << quint64(1200) << quint64(800) << quint64(0) << quint64(200);
-    QTest::newRow("none") << quint64(1000) << quint64(999) << quint64(1000) << quint64(0) << quint64(0);
-    QTest::newRow("visible above max") << quint64(1000) << quint64(999) << quint64(1500) << quint64(0) << quint64(0);
-    QTest::newRow("native all ones") << quint64(1000) << quint64(UINT64_MAX) << quint64(500) << quint64(0) << quint64(500);
+    QTest::newRow("both") << quint64(1000) << quint64(899) << quint64(800) << quint64(100)
+                          << quint64(100);
+    QTest::newRow("native above max")
+        << quint64(1000) << quint64(1200) << quint64(800) << quint64(0) << quint64(200);
+    QTest::newRow("none") << quint64(1000) << quint64(999) << quint64(1000) << quint64(0)
+                          << quint64(0);
+    QTest::newRow("visible above max")
+        << quint64(1000) << quint64(999) << quint64(1500) << quint64(0) << quint64(0);
+    QTest::newRow("native all ones")
+        << quint64(1000) << quint64(UINT64_MAX) << quint64(500) << quint64(0) << quint64(500);
     QTest::newRow("visible all ones") << quint64(UINT64_MAX) << quint64(99) << quint64(UINT64_MAX)
                                       << quint64(UINT64_MAX - 100) << quint64(0);
 }
@@ -406,15 +416,17 @@ void TestDockDecoding::identifyWordsAreSwapped()
     // ATA order: two characters a word, the first in the high byte.
     uint8_t data[kIdentifyDataSize] = {};
     auto putAta = [&](int word, const char *text) {
-        for (int i = 0; text[i]; ++i) data[2 * word + (i ^ 1)] = uint8_t(text[i]);
+        for (int i = 0; text[i]; ++i)
+            data[2 * word + (i ^ 1)] = uint8_t(text[i]);
     };
     putAta(10, "SER-0042            ");
     putAta(23, "FW01    ");
     putAta(27, "WDC WD10EZEX                            ");
-    data[0] = 0x12;  // non-text words stay as they are
+    data[0] = 0x12; // non-text words stay as they are
     data[1] = 0x34;
     SwapIdentifyTextWords(data);
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&data[20]), 20), QByteArray("SER-0042            "));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&data[20]), 20),
+             QByteArray("SER-0042            "));
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(&data[46]), 8), QByteArray("FW01    "));
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(&data[54]), 12), QByteArray("WDC WD10EZEX"));
     QCOMPARE(int(data[0]), 0x12);
@@ -426,7 +438,7 @@ void TestDockDecoding::identifyWordsAreSwapped()
     QCOMPARE(QByteArray(disk.serialNumber), QByteArray("SER-0042"));
     QCOMPARE(QByteArray(disk.firmware), QByteArray("FW01"));
     QCOMPARE(disk.diskValue, uint64_t(0));
-    QCOMPARE(disk.present, false);  // the read sets it
+    QCOMPARE(disk.present, false); // the read sets it
 }
 
 void TestDockDecoding::identify_data()
@@ -434,16 +446,24 @@ void TestDockDecoding::identify_data()
     QTest::addColumn<QByteArray>("modelText");
     QTest::addColumn<QByteArray>("vendor");
     QTest::addColumn<QByteArray>("model");
-    QTest::newRow("two words") << QByteArray("Maxtor 6L250") << QByteArray("Maxtor") << QByteArray("6L250");
-    QTest::newRow("HV prefix") << QByteArray("HV 1234") << QByteArray("Unknown") << QByteArray("1234");
+    QTest::newRow("two words") << QByteArray("Maxtor 6L250") << QByteArray("Maxtor")
+                               << QByteArray("6L250");
+    QTest::newRow("HV prefix") << QByteArray("HV 1234") << QByteArray("Unknown")
+                               << QByteArray("1234");
     QTest::newRow("HV word") << QByteArray("HVX 99") << QByteArray("Unknown") << QByteArray("99");
-    QTest::newRow("padded") << QByteArray("   Maxtor 6L250   ") << QByteArray("Maxtor") << QByteArray("6L250");
-    QTest::newRow("S, one word") << QByteArray("ST3000DM001") << QByteArray("Seagate") << QByteArray("ST3000DM001");
-    QTest::newRow("T, one word") << QByteArray("TM1000") << QByteArray("Seagate") << QByteArray("TM1000");
-    QTest::newRow("other one word") << QByteArray("HUS724040ALE640") << QByteArray() << QByteArray("HUS724040ALE640");
+    QTest::newRow("padded") << QByteArray("   Maxtor 6L250   ") << QByteArray("Maxtor")
+                            << QByteArray("6L250");
+    QTest::newRow("S, one word") << QByteArray("ST3000DM001") << QByteArray("Seagate")
+                                 << QByteArray("ST3000DM001");
+    QTest::newRow("T, one word") << QByteArray("TM1000") << QByteArray("Seagate")
+                                 << QByteArray("TM1000");
+    QTest::newRow("other one word")
+        << QByteArray("HUS724040ALE640") << QByteArray() << QByteArray("HUS724040ALE640");
     QTest::newRow("empty") << QByteArray("    ") << QByteArray() << QByteArray();
-    QTest::newRow("40 chars") << QByteArray("V " + QByteArray(38, 'M')) << QByteArray("V") << QByteArray(38, 'M');
-    QTest::newRow("long vendor") << QByteArray(QByteArray(35, 'V') + " M") << QByteArray(31, 'V') << QByteArray("M");
+    QTest::newRow("40 chars") << QByteArray("V " + QByteArray(38, 'M')) << QByteArray("V")
+                              << QByteArray(38, 'M');
+    QTest::newRow("long vendor") << QByteArray(QByteArray(35, 'V') + " M") << QByteArray(31, 'V')
+                                 << QByteArray("M");
 }
 
 void TestDockDecoding::identify()
@@ -453,7 +473,7 @@ void TestDockDecoding::identify()
     QFETCH(QByteArray, model);
     uint8_t data[kIdentifyBufferSize] = {};
     std::memcpy(&data[54], modelText.constData(), size_t(qMin(modelText.size(), 40)));
-    data[94] = 'X';  // the word after the model text
+    data[94] = 'X'; // the word after the model text
     DiskInfo disk;
     DeviceInfoMgr::DecodeIdentify(data, disk);
     QCOMPARE(QByteArray(disk.vendor), vendor);
@@ -467,24 +487,26 @@ void TestDockDecoding::smart()
         uint8_t *at = &data[2 + 12 * e];
         at[0] = id;
         int i = 5;
-        for (uint8_t b : raw) at[i++] = b;
+        for (uint8_t b : raw)
+            at[i++] = b;
     };
     entry(0, 194, {41, 0, 0, 0, 0, 0});
-    entry(1, 198, {0x34, 0x12, 0xFF, 0xFF, 0, 0});  // only the low 16 bits count
-    entry(2, 0, {9, 9});                             // id 0: an empty slot
-    entry(3, 190, {9, 9});                           // no slot for this id
+    entry(1, 198, {0x34, 0x12, 0xFF, 0xFF, 0, 0}); // only the low 16 bits count
+    entry(2, 0, {9, 9});                           // id 0: an empty slot
+    entry(3, 190, {9, 9});                         // no slot for this id
     entry(4, 12, {5, 0});
-    entry(29, 12, {6, 0});                           // a later entry wins
+    entry(29, 12, {6, 0}); // a later entry wins
     entry(28, 228, {0xFF, 0xFF});
 
     SMART_DATA s;
-    for (int32_t &v : s.values) v = 7;
+    for (int32_t &v : s.values)
+        v = 7;
     DeviceInfoMgr::DecodeSmart(data, s);
     QCOMPARE(s.values[SmartSlot(194)], 41);
     QCOMPARE(s.values[SmartSlot(198)], 0x1234);
     QCOMPARE(s.values[SmartSlot(12)], 6);
     QCOMPARE(s.values[SmartSlot(228)], 0xFFFF);
-    QCOMPARE(s.values[SmartSlot(1)], 7);  // absent ids keep their value
+    QCOMPARE(s.values[SmartSlot(1)], 7); // absent ids keep their value
     QCOMPARE(SmartSlot(0), -1);
     QCOMPARE(SmartSlot(4), 3);
     QCOMPARE(SmartSlot(198), 16);

@@ -50,7 +50,8 @@ private:
 void TestFlatInterface::init()
 {
     mSleeps = std::make_unique<SleepRecorder>(SleepRecorder::waitForLibraryWorkers);
-    QVERIFY(mRig.load(evidenceDock("disk2") + clampwell("disk3") + kCatalogOnlyDock + kLevelFiveDock));
+    QVERIFY(
+        mRig.load(evidenceDock("disk2") + clampwell("disk3") + kCatalogOnlyDock + kLevelFiveDock));
     QCOMPARE(LibInitDefault(), 1);
     QCOMPARE(LibRescan(0, 1, 0), 4);
 }
@@ -71,7 +72,7 @@ void TestFlatInterface::startAndStop()
     QCOMPARE(LibGetCounterA(), 0);
     QCOMPARE(LibGetCounterB(), 0);
 
-    LibShutdown();  // the list goes with the manager
+    LibShutdown(); // the list goes with the manager
     QCOMPARE(LibGetDeviceCount(), 0);
     QCOMPARE(LibInit("/nonexistent/catalog.xml"), 0);
     QCOMPARE(LibGetDeviceCount(), 0);
@@ -83,16 +84,16 @@ void TestFlatInterface::startAndStop()
                "<appLmx>true</appLmx></device></catalog>");
     file.close();
     QCOMPARE(LibInit(dir.filePath("c.xml").toLocal8Bit().constData()), 1);
-    QCOMPARE(LibScanDevices(0), 1);  // only the dock whose code is in this catalog
+    QCOMPARE(LibScanDevices(0), 1); // only the dock whose code is in this catalog
     char name[16] = "";
-    QCOMPARE(LibGetProductName(0, name, sizeof name), 0);  // that entry names nothing
+    QCOMPARE(LibGetProductName(0, name, sizeof name), 0); // that entry names nothing
 }
 
 void TestFlatInterface::scanWithoutCatalog()
 {
     LibShutdown();
     QCOMPARE(LibScanDevices(0), -1);
-    QCOMPARE(LibRescan(0, 1, 0), 1);  // no dock decodes: the write-blocker only
+    QCOMPARE(LibRescan(0, 1, 0), 1); // no dock decodes: the write-blocker only
     DeviceInfo info;
     QCOMPARE(LibGetDeviceInfo(0, &info), 1);
     QVERIFY(info.isUwbDevice);
@@ -121,7 +122,8 @@ void TestFlatInterface::texts_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("name") << "ProductName" << 0 << 1 << QByteArray("Evidence Dock");
-    QTest::newRow("catalog name") << "ProductName" << 2 << 1 << QByteArray("Tovra Forensic Berth 4");
+    QTest::newRow("catalog name") << "ProductName" << 2 << 1
+                                  << QByteArray("Tovra Forensic Berth 4");
     QTest::newRow("hv code") << "HvCode" << 0 << 1 << QByteArray("HV054");
     QTest::newRow("no hv code") << "HvCode" << 1 << 0 << QByteArray();
     QTest::newRow("product id") << "ProductId" << 0 << 1 << QByteArray("0054");
@@ -145,7 +147,9 @@ void TestFlatInterface::texts_data()
     QTest::newRow("drive firmware") << "DriveFirmware" << 0 << 1 << QByteArray("FW01");
     QTest::newRow("no drive model") << "DriveModel" << 2 << 0 << QByteArray();
     QTest::newRow("dock text, level 4") << "DockText" << 0 << 0 << QByteArray("TAG1");
-    QTest::newRow("dock text, level 5 FF") << "DockText" << 3 << 0 << QByteArray("\xff" "ABC");
+    QTest::newRow("dock text, level 5 FF") << "DockText" << 3 << 0
+                                           << QByteArray("\xff"
+                                                         "ABC");
     QTest::newRow("model code") << "ModelCode" << 0 << 1 << QByteArray("518KT");
     QTest::newRow("no model code") << "ModelCode" << 2 << 0 << QByteArray();
 }
@@ -158,13 +162,20 @@ void TestFlatInterface::texts()
     QFETCH(QByteArray, text);
     char buffer[128] = "keep";
     const std::map<QString, int32_t (*)(int32_t, char *, size_t)> getters = {
-        {"ProductName", LibGetProductName},   {"HvCode", LibGetHvCode},
-        {"ProductId", LibGetProductId},       {"Vendor", LibGetVendor},
-        {"FireWireVendorId", LibGetFireWireVendorId}, {"UsbVendorId", LibGetUsbVendorId},
-        {"SerialNumber", LibGetSerialNumber}, {"FirmwareNumber", LibGetFirmwareNumber},
-        {"ChipIdHi", LibGetChipIdHi},         {"ChipIdLo", LibGetChipIdLo},
-        {"DriveModel", LibGetDriveModel},     {"DriveSerial", LibGetDriveSerial},
-        {"DriveFirmware", LibGetDriveFirmware}, {"DockText", LibGetDockText},
+        {"ProductName", LibGetProductName},
+        {"HvCode", LibGetHvCode},
+        {"ProductId", LibGetProductId},
+        {"Vendor", LibGetVendor},
+        {"FireWireVendorId", LibGetFireWireVendorId},
+        {"UsbVendorId", LibGetUsbVendorId},
+        {"SerialNumber", LibGetSerialNumber},
+        {"FirmwareNumber", LibGetFirmwareNumber},
+        {"ChipIdHi", LibGetChipIdHi},
+        {"ChipIdLo", LibGetChipIdLo},
+        {"DriveModel", LibGetDriveModel},
+        {"DriveSerial", LibGetDriveSerial},
+        {"DriveFirmware", LibGetDriveFirmware},
+        {"DockText", LibGetDockText},
         {"ModelCode", LibGetModelCode}};
     int32_t got;
     if (function == "VolumeName1")
@@ -183,7 +194,7 @@ void TestFlatInterface::textsAreCutToTheBuffer()
     char one[1] = {'x'};
     QCOMPARE(LibGetVendor(0, one, 1), 1);
     QCOMPARE(one[0], '\0');
-    QCOMPARE(LibGetVendor(0, one, 0), 0);  // no room even for the terminator
+    QCOMPARE(LibGetVendor(0, one, 0), 0); // no room even for the terminator
     QCOMPARE(LibGetVendor(0, nullptr, 10), 0);
     char five[5];
     QCOMPARE(LibGetModelCode(0, five, sizeof five), 1);
@@ -201,7 +212,7 @@ void TestFlatInterface::numbers_data()
     QTest::addColumn<QString>("function");
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("result");
-    QTest::addColumn<qint64>("value");  // 99 when nothing may be written
+    QTest::addColumn<qint64>("value"); // 99 when nothing may be written
     QTest::newRow("interconnect USB") << "Interconnect" << 0 << 1 << qint64(0);
     QTest::newRow("interconnect FireWire") << "Interconnect" << 2 << 1 << qint64(1);
     QTest::newRow("interconnect other") << "Interconnect" << 3 << 0 << qint64(-1);
@@ -242,17 +253,27 @@ void TestFlatInterface::numbers()
     QFETCH(int, result);
     QFETCH(qint64, value);
     const std::map<QString, int32_t (*)(int32_t, int32_t *)> ints = {
-        {"Interconnect", LibGetInterconnect}, {"DockVersion", LibGetDockVersion},
-        {"Mode", LibGetMode},                 {"Forensic", LibIsForensicProduct},
-        {"DiskNumber", LibGetDiskNumber},     {"Temperature", LibGetTemperature},
-        {"Health", LibGetHealth},             {"DriveValue0", LibGetDriveValue0},
-        {"DriveValue1", LibGetDriveValue1},   {"DriveValue2", LibGetDriveValue2},
-        {"DockByte0", LibGetDockByte0},       {"DockByte3", LibGetDockByte3},
-        {"DockByte4", LibGetDockByte4},       {"DockByte6", LibGetDockByte6},
-        {"DockByte7", LibGetDockByte7},       {"HpaDcoMode", LibGetHpaDcoMode}};
+        {"Interconnect", LibGetInterconnect},
+        {"DockVersion", LibGetDockVersion},
+        {"Mode", LibGetMode},
+        {"Forensic", LibIsForensicProduct},
+        {"DiskNumber", LibGetDiskNumber},
+        {"Temperature", LibGetTemperature},
+        {"Health", LibGetHealth},
+        {"DriveValue0", LibGetDriveValue0},
+        {"DriveValue1", LibGetDriveValue1},
+        {"DriveValue2", LibGetDriveValue2},
+        {"DockByte0", LibGetDockByte0},
+        {"DockByte3", LibGetDockByte3},
+        {"DockByte4", LibGetDockByte4},
+        {"DockByte6", LibGetDockByte6},
+        {"DockByte7", LibGetDockByte7},
+        {"HpaDcoMode", LibGetHpaDcoMode}};
     const std::map<QString, int32_t (*)(int32_t, uint64_t *)> wide = {
-        {"MaxCapacity", LibGetMaxCapacity}, {"DiskValue", LibGetDiskValue},
-        {"HpaSize", LibGetHpaSize},         {"DcoSize", LibGetDcoSize}};
+        {"MaxCapacity", LibGetMaxCapacity},
+        {"DiskValue", LibGetDiskValue},
+        {"HpaSize", LibGetHpaSize},
+        {"DcoSize", LibGetDcoSize}};
     int32_t got;
     qint64 written;
     if (wide.count(function)) {
@@ -301,7 +322,7 @@ void TestFlatInterface::volumeLetters()
 {
     char letters[40];
     std::memset(letters, 'x', sizeof letters);
-    QCOMPARE(LibGetVolumeLetters(0, letters, sizeof letters), 0);  // the library sets none
+    QCOMPARE(LibGetVolumeLetters(0, letters, sizeof letters), 0); // the library sets none
     QCOMPARE(QByteArray(letters, 40), QByteArray(32, '\0') + QByteArray(8, 'x'));
     std::memset(letters, 'x', sizeof letters);
     QCOMPARE(LibGetVolumeLetters(0, letters, 3), 0);
@@ -312,7 +333,7 @@ void TestFlatInterface::smartData()
 {
     SMART_DATA smart;
     smart.values[0] = 5;
-    QCOMPARE(LibGetSmartData(0, &smart), 0);  // copied, but not read in mode 0
+    QCOMPARE(LibGetSmartData(0, &smart), 0); // copied, but not read in mode 0
     QCOMPARE(smart.values[0], -1);
     QCOMPARE(LibRescan(0, 1, 1), 4);
     QCOMPARE(LibGetSmartData(0, &smart), 1);
@@ -355,7 +376,7 @@ void TestFlatInterface::firmwareHash()
     QCOMPARE(LibGetFirmwareHash(3, hash, sizeof hash), 1);
     QCOMPARE(QByteArray(hash), QByteArray("00112233445566778899aabbccddeeff"));
 
-    LibShutdown();  // the hash read needs no start: the manager comes on demand
+    LibShutdown(); // the hash read needs no start: the manager comes on demand
     std::strcpy(hash, "again");
     QCOMPARE(LibGetFirmwareHash(3, hash, sizeof hash), 1);
     QCOMPARE(QByteArray(hash), QByteArray("00112233445566778899aabbccddeeff"));
@@ -372,60 +393,59 @@ void TestFlatInterface::dump()
     const QByteArray banner(62, '/');
     const QByteArray rule(54, '+');
     auto header = [&](int n, const char *connection) {
-        return banner + "\n//\n//  DEVICE " + QByteArray::number(n) + " [" + connection + "]\n//\n" +
-               banner + "\n\n";
+        return banner + "\n//\n//  DEVICE " + QByteArray::number(n) + " [" + connection +
+               "]\n//\n" + banner + "\n\n";
     };
     const QByteArray dock = rule + "\n   DOCK\n" + rule + "\n";
     const QByteArray drive = rule + "\n   DRIVE\n" + rule + "\n";
-    const QByteArray expected =
-        header(1, "USB") + dock +
-        "         ex5a version: 4\n"
-        "               hvcode: HV054\n"
-        "           product id: 0054\n"
-        "                 name: Evidence Dock\n"
-        "               vendor: Maker Inc\n"
-        "   firewire vendor id: 001122\n"
-        "        usb vendor id: 2B4D\n"
-        "        serial number: SN-0001\n"
-        "      firmware number: f.11.0004\n"
-        "           chip id hi: 7C\n"
-        "           chip id lo: DEADBEEF\n"
-        "                 mode: 1\n"
-        "         hpa dco mode: 2\n" +
-        drive +
-        "         max capacity: 3E8\n"
-        "     visible capacity: 320\n"
-        "             hpa size: 64\n"
-        "             dco size: 64\n"
-        "          temperature: 41\n"
-        "               health: 1\n"
-        "         starts/stops: 12\n"
-        "         power cycles: 34\n"
-        "          bad sectors: 0\n" +
-        header(2, "USB") + dock +
-        "         ex5a version: -1\n"
-        "               hvcode: \n"
-        "           product id: 0100\n"
-        "                 name: USB Clampwell\n"
-        "               vendor: Tovra\n"
-        "   firewire vendor id: FFFFFFFF\n"
-        "        usb vendor id: 2B4D\n"
-        "        serial number: UCW-000123\n"
-        "      firmware number: 0207\n"
-        "           chip id hi: FFFFFFFF\n"
-        "           chip id lo: FFFFFFFF\n"
-        "                 mode: 1\n"
-        "         hpa dco mode: -1\n" +
-        drive +
-        "         max capacity: FFFFFFFFFFFFFFFF\n"
-        "     visible capacity: FFFFFFFFFFFFFFFF\n"
-        "             hpa size: FFFFFFFFFFFFFFFF\n"
-        "             dco size: FFFFFFFFFFFFFFFF\n"
-        "          temperature: -1\n"
-        "               health: -1\n"
-        "         starts/stops: -1\n"
-        "         power cycles: -1\n"
-        "          bad sectors: -1\n";
+    const QByteArray expected = header(1, "USB") + dock +
+                                "         ex5a version: 4\n"
+                                "               hvcode: HV054\n"
+                                "           product id: 0054\n"
+                                "                 name: Evidence Dock\n"
+                                "               vendor: Maker Inc\n"
+                                "   firewire vendor id: 001122\n"
+                                "        usb vendor id: 2B4D\n"
+                                "        serial number: SN-0001\n"
+                                "      firmware number: f.11.0004\n"
+                                "           chip id hi: 7C\n"
+                                "           chip id lo: DEADBEEF\n"
+                                "                 mode: 1\n"
+                                "         hpa dco mode: 2\n" +
+                                drive +
+                                "         max capacity: 3E8\n"
+                                "     visible capacity: 320\n"
+                                "             hpa size: 64\n"
+                                "             dco size: 64\n"
+                                "          temperature: 41\n"
+                                "               health: 1\n"
+                                "         starts/stops: 12\n"
+                                "         power cycles: 34\n"
+                                "          bad sectors: 0\n" +
+                                header(2, "USB") + dock +
+                                "         ex5a version: -1\n"
+                                "               hvcode: \n"
+                                "           product id: 0100\n"
+                                "                 name: USB Clampwell\n"
+                                "               vendor: Tovra\n"
+                                "   firewire vendor id: FFFFFFFF\n"
+                                "        usb vendor id: 2B4D\n"
+                                "        serial number: UCW-000123\n"
+                                "      firmware number: 0207\n"
+                                "           chip id hi: FFFFFFFF\n"
+                                "           chip id lo: FFFFFFFF\n"
+                                "                 mode: 1\n"
+                                "         hpa dco mode: -1\n" +
+                                drive +
+                                "         max capacity: FFFFFFFFFFFFFFFF\n"
+                                "     visible capacity: FFFFFFFFFFFFFFFF\n"
+                                "             hpa size: FFFFFFFFFFFFFFFF\n"
+                                "             dco size: FFFFFFFFFFFFFFFF\n"
+                                "          temperature: -1\n"
+                                "               health: -1\n"
+                                "         starts/stops: -1\n"
+                                "         power cycles: -1\n"
+                                "          bad sectors: -1\n";
     QCOMPARE(printed, expected);
 
     QVERIFY(mRig.load(""));

@@ -19,7 +19,11 @@ int gCreated = 0;
 
 class Counted : public hvSingleton<Counted> {
 public:
-    Counted() { ++gLiving; ++gCreated; }
+    Counted()
+    {
+        ++gLiving;
+        ++gCreated;
+    }
     ~Counted() override { --gLiving; }
 };
 
@@ -36,7 +40,8 @@ public:
     }
     int32_t run() override
     {
-        while (!mGate.load()) QThread::msleep(1);
+        while (!mGate.load())
+            QThread::msleep(1);
         return mResultToGive;
     }
     std::atomic<bool> mGate{false};
@@ -47,7 +52,8 @@ private:
 
 bool waitFor(const std::function<bool()> &condition)
 {
-    for (int i = 0; i < 5000 && !condition(); ++i) QThread::msleep(1);
+    for (int i = 0; i < 5000 && !condition(); ++i)
+        QThread::msleep(1);
     return condition();
 }
 } // namespace
@@ -124,12 +130,14 @@ void TestFoundation::workerDeletedAtOnceWhenDone()
 void TestFoundation::formatRingWrapsAfterEight()
 {
     const char *first = FormatToRing("%d", 1);
-    for (int i = 2; i <= 8; ++i) QVERIFY(FormatToRing("%d", i) != first);
+    for (int i = 2; i <= 8; ++i)
+        QVERIFY(FormatToRing("%d", i) != first);
     QCOMPARE(QByteArray(first), QByteArray("1")); // still alive after 7 more
     QCOMPARE(FormatToRing("%d", 9), first);
 
     const wchar_t *firstW = FormatToRingW(L"%d", 1);
-    for (int i = 2; i <= 8; ++i) FormatToRingW(L"%d", i);
+    for (int i = 2; i <= 8; ++i)
+        FormatToRingW(L"%d", i);
     QCOMPARE(FormatToRingW(L"%d", 9), firstW);
 }
 

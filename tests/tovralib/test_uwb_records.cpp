@@ -190,9 +190,10 @@ void TestUwbRecords::hashRecord()
     QFETCH(int, length);
     QFETCH(bool, valid);
     std::vector<uint8_t> payload;
-    for (int i = 0; i < length; ++i) payload.push_back(uint8_t(0xF0 + i));
+    for (int i = 0; i < length; ++i)
+        payload.push_back(uint8_t(0xF0 + i));
     ItemList list;
-    list.item(uint8_t(status), 0, 42, payload);  // the type is not looked at
+    list.item(uint8_t(status), 0, 42, payload); // the type is not looked at
     uint8_t hash[kUwbHashSize] = {};
     QCOMPARE(ParseUwbHashRecord(list.data(), hash), valid);
     if (valid) QCOMPARE(int(hash[15]), 0xFF);
@@ -206,7 +207,7 @@ void TestUwbRecords::narrowing()
 
 void TestUwbRecords::smallBufferIsRefused()
 {
-    hvUwbDeviceInterface device;  // never opened: a refused read makes no call
+    hvUwbDeviceInterface device; // never opened: a refused read makes no call
     uint8_t buffer[kUwbRecordSize] = {};
     CaptureOutput out(stdout);
     QVERIFY(!device.ReadDeviceRecord(buffer, 255));

@@ -46,7 +46,8 @@ bool ParseUwbRecords(uint8_t *buffer, UwbInfoRecord &record)
             if (type == 7) record.value7 = value;
         } else if (type == 3 || type == 4 || type == 5) {
             if (IsBigEndianHost() && item[1] == kUwbEncodingUtf16Le) {
-                for (size_t i = 0; i + 1 < length; i += 2) std::swap(payload[i], payload[i + 1]);
+                for (size_t i = 0; i + 1 < length; i += 2)
+                    std::swap(payload[i], payload[i + 1]);
                 item[1] = kUwbEncodingUtf16Host;
             }
             if (item[1] == hostEncoding) {
@@ -74,6 +75,7 @@ std::string NarrowUwbText(const std::wstring &text)
 {
     std::string narrow;
     narrow.reserve(text.size());
-    for (wchar_t unit : text) narrow.push_back(char(uint32_t(unit) & 0xFF));
+    for (wchar_t unit : text)
+        narrow.push_back(char(uint32_t(unit) & 0xFF));
     return narrow;
 }

@@ -21,8 +21,8 @@ public:
     bool ReadInfo();
 
     // Starts the hash read on the worker thread.
-    using hvWorkerThread::Start;
     using hvWorkerThread::IsFinished;
+    using hvWorkerThread::Start;
     // Frees the object now, or lets its worker free it when a hash read that
     // is still running ends (the connection is closed then).
     using hvWorkerThread::DeleteWhenFinished;
@@ -44,7 +44,7 @@ private:
         uint8_t bytes[kUwbHashSize];
         bool valid;
     } mHash;
-    std::wstring mHashText;  // cached once the hash is valid
+    std::wstring mHashText; // cached once the hash is valid
 };
 
 #endif

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#define UWB_ASSERT(condition)                                                              \
-    ((condition) ? true                                                                    \
-                 : (UwbLog(kUwbError, FormatToRing("ASSERT FAILED: %s\nFILE: %s\nLINE: %d", \
-                                                   #condition, __FILE__, __LINE__)),       \
+#define UWB_ASSERT(condition)                                                                      \
+    ((condition) ? true                                                                            \
+                 : (UwbLog(kUwbError, FormatToRing("ASSERT FAILED: %s\nFILE: %s\nLINE: %d",        \
+                                                   #condition, __FILE__, __LINE__)),               \
                     false))
 
 hvUwbDeviceInterface::~hvUwbDeviceInterface()
@@ -58,8 +58,7 @@ bool hvUwbDeviceInterface::Command(uint32_t selector, void *buffer, size_t size,
         if (ok && output && outputCount >= 1) *output = result[0];
         return ok;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -11,7 +11,7 @@
 class hvUwbDeviceInterface {
 public:
     hvUwbDeviceInterface() = default;
-    ~hvUwbDeviceInterface();  // closes a connection that is still open
+    ~hvUwbDeviceInterface(); // closes a connection that is still open
 
     // Opens the user client on the write-blocker's driver object and sends
     // the open request; its result.
