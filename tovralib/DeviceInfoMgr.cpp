@@ -162,6 +162,9 @@ public:
         for (size_t i = 0; i < mTable.size(); ++i)
             mByDisk[WholeDisk(LastComponent(mTable[i].source))].push_back(&mTable[i]);
     }
+    // The groups point into the table.
+    ScanMounts(const ScanMounts &) = delete;
+    ScanMounts &operator=(const ScanMounts &) = delete;
 
     // Every entry that may belong to the disk, in table order.
     std::vector<const host::MountEntry *> Of(const std::string &bsd) const
