@@ -1,0 +1,38 @@
+// The rows of the activity-log benchmarks: ten products of the maker and
+// their entries, the same for the log and for the sqlite3 tool.
+#ifndef BENCH_LOGROWS_H
+#define BENCH_LOGROWS_H
+
+#include <cstdint>
+#include <string>
+
+namespace bench {
+
+constexpr int kLogProducts = 10;
+
+struct LogProduct {
+    int productId;
+    std::string name;
+    std::string serial;
+    std::string firmware;
+};
+
+// 100,000, or LMX_BENCH_LOG_ENTRIES for a quicker look.
+int LogEntries();
+LogProduct LogProductAt(int product);
+// Entry k of a product: a detection text, one second after entry k - 1.
+std::string LogEntryText(int product, int k);
+int64_t LogEntryTime(int k);
+
+// The log's schema, then every product and entry inserted in one
+// transaction, as a script for the sqlite3 tool.
+bool WriteLogScript(const std::string &path, int entries);
+// Runs the sqlite3 tool on a database with a script as its input; false
+// when it cannot run.
+bool RunSqliteTool(const std::string &database, const std::string &scriptPath);
+// What the sqlite3 tool answers to one statement.
+std::string AskSqliteTool(const std::string &database, const std::string &sql);
+
+} // namespace bench
+
+#endif
