@@ -51,7 +51,7 @@ int64_t LogEntryTime(int k)
     return 1700000000 + k;
 }
 
-bool WriteLogScript(const std::string &path, int entries)
+bool WriteLogScript(const std::string &path, int entries, LogScriptCommits commits)
 {
     std::ofstream out(path, std::ios::trunc);
     out << "CREATE TABLE IF NOT EXISTS `devices` (      `product_id` INTEGER NOT NULL,      `name` "
@@ -59,8 +59,11 @@ bool WriteLogScript(const std::string &path, int entries)
            "(`product_id`, `serial`));\n"
            "CREATE TABLE IF NOT EXISTS `activity` (      `timestamp` INTEGER NOT NULL ,      "
            "`device_id` INTEGER NOT NULL,      `details` TEXT,      FOREIGN KEY (`device_id`)  "
-           "REFERENCES `devices`(rowid),      PRIMARY KEY (`timestamp`, `device_id`));\n"
-           "BEGIN;\n";
+           "REFERENCES `devices`(rowid),      PRIMARY KEY (`timestamp`, `device_id`));\n";
+    if (commits == LogScriptCommits::OneTransaction)
+        out << "BEGIN;\n";
+    else // the log's own journal settings: each row on disk when its statement ends
+        out << "PRAGMA journal_mode=WAL;\nPRAGMA synchronous=FULL;\n";
     for (int p = 0; p < kLogProducts; ++p) {
         const LogProduct product = LogProductAt(p);
         out << "INSERT INTO `devices` VALUES(" << product.productId << ", '" << product.name
@@ -71,7 +74,8 @@ bool WriteLogScript(const std::string &path, int entries)
         for (int k = 0; k < perProduct; ++k)
             out << "INSERT INTO `activity` VALUES(" << LogEntryTime(k) << ", " << p + 1 << ", '"
                 << LogEntryText(p, k) << "');\n";
-    out << "COMMIT;\n";
+    if (commits == LogScriptCommits::OneTransaction)
+        out << "COMMIT;\n";
     return bool(out.flush());
 }
 

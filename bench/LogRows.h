@@ -24,9 +24,14 @@ LogProduct LogProductAt(int product);
 std::string LogEntryText(int product, int k);
 int64_t LogEntryTime(int k);
 
-// The log's schema, then every product and entry inserted in one
-// transaction, as a script for the sqlite3 tool.
-bool WriteLogScript(const std::string &path, int entries);
+enum class LogScriptCommits {
+    OneTransaction, // every row in one transaction: a bulk load
+    EachRow,        // each row its own statement, durable when it ends, as the log's entries are
+};
+
+// The log's schema, then every product and entry inserted, as a script for
+// the sqlite3 tool.
+bool WriteLogScript(const std::string &path, int entries, LogScriptCommits commits);
 // Runs the sqlite3 tool on a database with a script as its input; false
 // when it cannot run.
 bool RunSqliteTool(const std::string &database, const std::string &scriptPath);

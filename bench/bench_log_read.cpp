@@ -17,7 +17,7 @@ int main()
     const std::string script = folder + "/rows.sql";
     const std::string database = ActivityLog::databasePath().toStdString();
     QDir().mkpath(QFileInfo(ActivityLog::databasePath()).absolutePath());
-    if (!bench::WriteLogScript(script, entries) || !bench::RunSqliteTool(database, script))
+    if (!bench::WriteLogScript(script, entries, bench::LogScriptCommits::OneTransaction) || !bench::RunSqliteTool(database, script))
         return 2;
 
     const std::string tool = bench::FindProgram("sqlite3");
