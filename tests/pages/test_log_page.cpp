@@ -487,10 +487,10 @@ void TestLogPage::hostileTextsShownAndSavedLiterally()
     const QString details = QStringLiteral("Detected <i>%1</i> <a href='x'>link</a>\u2028next.")
                                 .arg(QStringLiteral("<script>"));
     entry(*log, 55, name, "S<1>", 10, details);
+    const int id = log->lookupDeviceId(55, name, "S<1>");
+    QVERIFY(id != -1);
     // A serial whose bytes are not UTF-8, stored as a device could send it.
     log->query(QStringLiteral("UPDATE devices SET serial = CAST(X'41FF3CC3' AS TEXT)"));
-    const int id = log->lookupDeviceId(55, name, QString());
-    QVERIFY(id != -1);
 
     WidgetLog page(log.get());
     page.refresh();
