@@ -69,4 +69,9 @@ QString changeStatus(const SettingsControls &snapshot, const SettingsControls &c
     return QString::fromLatin1(snapshot == controls ? kInStep : kChangesNotSaved);
 }
 
+QString saveStatus(const SettingsControls &saved, const SettingsControls &readBack)
+{
+    return QString::fromLatin1(saved == readBack ? kChangesSaved : kChangesNotSaved);
+}
+
 } // namespace SettingsPage

@@ -45,6 +45,11 @@ void save(const SettingsControls &controls);
 // The status line for controls compared with the last snapshot.
 QString changeStatus(const SettingsControls &snapshot, const SettingsControls &controls);
 
+// The status line after Save, given what was saved and what the store holds
+// when read back: a store that could not be written keeps its old values, and
+// the changes are then not saved.
+QString saveStatus(const SettingsControls &saved, const SettingsControls &readBack);
+
 } // namespace SettingsPage
 
 #endif

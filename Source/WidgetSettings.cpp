@@ -47,9 +47,13 @@ void WidgetSettings::refresh()
 void WidgetSettings::save()
 {
     snapshotControls();
-    SettingsPage::save(m_snapshot);
+    const SettingsControls saved = m_snapshot;
+    SettingsPage::save(saved);
     refresh();
-    m_ui.saveStatus->setText(QString::fromLatin1(SettingsPage::kChangesSaved));
+    const SettingsControls readBack = controls();
+    // Changes the store did not take stay in the controls for another try.
+    if (readBack != saved) showControls(saved);
+    m_ui.saveStatus->setText(SettingsPage::saveStatus(saved, readBack));
 }
 
 void WidgetSettings::useDefaults()

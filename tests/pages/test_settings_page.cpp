@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -95,6 +96,7 @@ private slots:
     void useDefaults_data();
     void useDefaults();
     void saveThenRefresh();
+    void saveThatTheStoreRefuses();
     void loadingFiresComboSignalsButEndsEmpty();
     void inTheMainWindow();
 };
@@ -309,6 +311,32 @@ void TestSettingsPage::saveThenRefresh()
     page.refresh();
     QVERIFY(status(page).isEmpty());
     QCOMPARE(shown(page), allChanged());
+}
+
+// A store that cannot be written (here a folder stands where its file goes,
+// which stops root too) must not be reported as saved, and the user's changes
+// stay in the controls.
+void TestSettingsPage::saveThatTheStoreRefuses()
+{
+    const QString file = QSettings(QStringLiteral("Tovra"), QStringLiteral("LMX")).fileName();
+    QFile::remove(file);
+    QVERIFY(QDir().mkpath(file));
+    WidgetSettings page;
+    page.refresh();
+    child<QCheckBox>(page, "detectHash")->click();
+    child<QComboBox>(page, "comboCheckFrequency")->setCurrentIndex(2);
+    const SettingsControls wanted = shown(page);
+    child<QPushButton>(page, "buttonSave")->click();
+    const QString refused = status(page);
+    const SettingsControls kept = shown(page);
+    QVERIFY(QDir(file).removeRecursively());
+
+    QCOMPARE(refused, QStringLiteral("Changes not yet saved."));
+    QCOMPARE(kept, wanted);
+    QCOMPARE(inStore(), SettingsControls());
+    child<QPushButton>(page, "buttonSave")->click(); // the store works again
+    QCOMPARE(status(page), QStringLiteral("Changes saved."));
+    QCOMPARE(inStore(), wanted);
 }
 
 void TestSettingsPage::loadingFiresComboSignalsButEndsEmpty()
