@@ -46,6 +46,10 @@ private:
 
         const ServiceDouble::Plan plan = m_owner->plan();
         if (plan.manner == ServiceDouble::Manner::Silent) return;
+        if (plan.manner == ServiceDouble::Manner::Stall) {
+            socket->write(plan.answer);
+            return;
+        }
         if (plan.manner == ServiceDouble::Manner::Trickle) {
             trickle(socket, plan.answer, plan.delayMs);
             return;
