@@ -16,7 +16,8 @@ void ModalAnswerer::poll()
     if (!modal || modal == handled) return;
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         handled = box;
-        boxes.append({box->windowTitle(), box->text(), box->detailedText(), box->icon()});
+        boxes.append(
+            {box->windowTitle(), box->text(), box->detailedText(), box->icon(), box->textFormat()});
         const QMessageBox::StandardButton b =
             boxAnswers.isEmpty() ? defaultBoxAnswer : boxAnswers.takeFirst();
         QTimer::singleShot(0, box, [box, b] {

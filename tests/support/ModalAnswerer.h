@@ -17,6 +17,7 @@ public:
         QString text;
         QString detail;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        Qt::TextFormat textFormat = Qt::AutoText; // how the box reads its text
     };
 
     ModalAnswerer();
