@@ -382,6 +382,9 @@ void TestFirmwarePage::declinedQuestionChangesNothing()
              QStringLiteral("Checking for firmware updates requires connecting to Tovra's "
                             "servers. Would you like to continue?"));
     QCOMPARE(answers.boxes.at(0).icon, QMessageBox::Question);
+    QCOMPARE(QSet<QString>(answers.boxes.at(0).buttons.begin(), answers.boxes.at(0).buttons.end()),
+             (QSet<QString>{QStringLiteral("&Yes"), QStringLiteral("&No")}));
+    QCOMPARE(answers.boxes.at(0).defaultButton, QStringLiteral("&Yes"));
     QCOMPARE(AppSettings::lastFirmwareCheck(), last);
     QCOMPARE(child<QLabel>(page, "status")->text(), clickBelow);
     QCOMPARE(service->requests().size(), 0);
@@ -474,10 +477,12 @@ void TestFirmwarePage::tunewright()
     for (const ModalAnswerer::Box &box : answers.boxes)
         titles << box.title;
     QCOMPARE(titles, boxes);
-    if (warnLink)
+    if (warnLink) {
         QCOMPARE(answers.boxes.at(0).text,
                  QStringLiteral("This will open the link in your default web browser. Would you "
                                 "like to continue?"));
+        QCOMPARE(answers.boxes.at(0).defaultButton, QStringLiteral("&Yes"));
+    }
     if (!handler)
         QCOMPARE(answers.boxes.at(0).text,
                  QStringLiteral("Lumaris failed to open the link. Go to https://www.example.com/ "
