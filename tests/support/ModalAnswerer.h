@@ -7,6 +7,8 @@
 
 #include <QList>
 #include <QMessageBox>
+
+#include <functional>
 #include <QPointer>
 #include <QTimer>
 
@@ -27,6 +29,11 @@ public:
     void answerBoxes(QList<QMessageBox::StandardButton> answers) { boxAnswers = answers; }
     void setDefaultBoxAnswer(QMessageBox::StandardButton b) { defaultBoxAnswer = b; }
 
+    // Modal dialogs other than message boxes (the program's own dialogs,
+    // progress dialogs) are given to this handler, once each as they come
+    // up, from the event loop; the handler closes those it wants closed.
+    void handleDialogs(std::function<void(QDialog *)> handler) { dialogHandler = handler; }
+
     QList<Box> boxes;
 
 private:
@@ -36,6 +43,7 @@ private:
     QPointer<QWidget> handled;
     QList<QMessageBox::StandardButton> boxAnswers;
     QMessageBox::StandardButton defaultBoxAnswer = QMessageBox::No;
+    std::function<void(QDialog *)> dialogHandler;
 };
 
 #endif

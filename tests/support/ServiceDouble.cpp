@@ -50,9 +50,10 @@ private:
             trickle(socket, plan.answer, plan.delayMs);
             return;
         }
-        QTimer::singleShot(plan.delayMs, socket, [socket, answer = plan.answer] {
+        const bool hold = plan.manner == ServiceDouble::Manner::Hold;
+        QTimer::singleShot(plan.delayMs, socket, [socket, answer = plan.answer, hold] {
             socket->write(answer);
-            socket->disconnectFromHost();
+            if (!hold) socket->disconnectFromHost();
         });
     }
 
