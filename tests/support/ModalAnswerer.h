@@ -8,9 +8,9 @@
 #include <QList>
 #include <QMessageBox>
 
-#include <functional>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 class ModalAnswerer {
 public:
