@@ -98,9 +98,8 @@ void TestDownloadManager::download_data()
     QTest::newRow("404 keeps the old file")
         << ServiceDouble::http("<html>no</html>", 404, "Not Found", "text/html") << answer << true
         << 1 << "Not Found";
-    QTest::newRow("server never answers")
-        << QByteArray() << int(ServiceDouble::Manner::Silent) << false << 1
-        << "no answer from 127.0.0.1 within 400 ms";
+    QTest::newRow("server never answers") << QByteArray() << int(ServiceDouble::Manner::Silent)
+                                          << false << 1 << "no answer from 127.0.0.1 within 400 ms";
     QTest::newRow("stalls midway") << cut << int(ServiceDouble::Manner::Hold) << true << 1
                                    << "the download stalled: nothing arrived for 400 ms";
     QTest::newRow("closed midway") << cut << answer << true << 1 << "";
@@ -174,9 +173,9 @@ void TestDownloadManager::notAnHttpAddress()
     secret.write("secret");
     secret.close();
     const QString target = folder.filePath(QStringLiteral("copy"));
-    for (const QString &address : {QUrl::fromLocalFile(secret.fileName()).toString(),
-                                   QStringLiteral("ftp://127.0.0.1/a"), QStringLiteral("http://"),
-                                   QStringLiteral("no address")}) {
+    for (const QString &address :
+         {QUrl::fromLocalFile(secret.fileName()).toString(), QStringLiteral("ftp://127.0.0.1/a"),
+          QStringLiteral("http://"), QStringLiteral("no address")}) {
         const Run result = run({address, target});
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.contains("not an http or https address"), result.err.constData());

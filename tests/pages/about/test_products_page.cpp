@@ -83,9 +83,10 @@ void TestProductsPage::namesEscapedAndChosen()
     QCOMPARE(runGenerator({output, catalog}), 0);
 
     const QByteArray page = readFile(output);
-    QCOMPARE(items(page),
-             QStringList({"&lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;Dock&quot; &#39;x&#39;",
-                          "Esata &lt;b&gt;", "First"}));
+    QCOMPARE(
+        items(page),
+        QStringList({"&lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;Dock&quot; &#39;x&#39;",
+                     "Esata &lt;b&gt;", "First"}));
     QVERIFY(!page.contains("<script>"));
     QVERIFY(!page.contains("Not ours"));
 }
