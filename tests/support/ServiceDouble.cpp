@@ -46,14 +46,17 @@ private:
 
         const ServiceDouble::Plan plan = m_owner->plan();
         if (plan.manner == ServiceDouble::Manner::Silent) return;
+        if (plan.manner == ServiceDouble::Manner::Stall) {
+            socket->write(plan.answer);
+            return;
+        }
         if (plan.manner == ServiceDouble::Manner::Trickle) {
             trickle(socket, plan.answer, plan.delayMs);
             return;
         }
-        const bool hold = plan.manner == ServiceDouble::Manner::Hold;
-        QTimer::singleShot(plan.delayMs, socket, [socket, answer = plan.answer, hold] {
+        QTimer::singleShot(plan.delayMs, socket, [socket, answer = plan.answer] {
             socket->write(answer);
-            if (!hold) socket->disconnectFromHost();
+            socket->disconnectFromHost();
         });
     }
 

@@ -100,7 +100,7 @@ void TestDownloadManager::download_data()
         << 1 << "Not Found";
     QTest::newRow("server never answers") << QByteArray() << int(ServiceDouble::Manner::Silent)
                                           << false << 1 << "no answer from 127.0.0.1 within 400 ms";
-    QTest::newRow("stalls midway") << cut << int(ServiceDouble::Manner::Hold) << true << 1
+    QTest::newRow("stalls midway") << cut << int(ServiceDouble::Manner::Stall) << true << 1
                                    << "the download stalled: nothing arrived for 400 ms";
     QTest::newRow("closed midway") << cut << answer << true << 1 << "";
 }
@@ -126,7 +126,7 @@ void TestDownloadManager::download()
 
     const Run result = run({server.url(QStringLiteral("/files/Lumaris%203.1.dmg")), target},
                            timeOuts(manner == int(ServiceDouble::Manner::Silent) ? 400 : 5000,
-                                    manner == int(ServiceDouble::Manner::Hold) ? 400 : 5000));
+                                    manner == int(ServiceDouble::Manner::Stall) ? 400 : 5000));
     QCOMPARE(result.status, QProcess::NormalExit);
     QCOMPARE(result.exitCode, exitCode);
     QCOMPARE(result.out, QByteArray());
@@ -198,7 +198,7 @@ void TestDownloadManager::wrongCall()
 void TestDownloadManager::stoppedMidway()
 {
     ServiceDouble server;
-    server.setManner(ServiceDouble::Manner::Hold);
+    server.setManner(ServiceDouble::Manner::Stall);
     server.setAnswer("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n0123456789");
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("a.dmg"));
