@@ -7,8 +7,8 @@
 
 #include <QList>
 #include <QMessageBox>
-
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
@@ -19,6 +19,8 @@ public:
         QString text;
         QString detail;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QStringList buttons;   // every button's text
+        QString defaultButton; // the default button's text, empty when none is set
     };
 
     ModalAnswerer();
@@ -28,6 +30,11 @@ public:
     // Message boxes beyond the queued answers get the default answer.
     void answerBoxes(QList<QMessageBox::StandardButton> answers) { boxAnswers = answers; }
     void setDefaultBoxAnswer(QMessageBox::StandardButton b) { defaultBoxAnswer = b; }
+    // Boxes with buttons of their own texts: the next boxes are answered by
+    // clicking the button with these texts, in order, before any queued
+    // standard answer. An empty text closes the box without a click, as its
+    // window's close button would.
+    void clickButtons(QStringList texts) { buttonTexts = texts; }
 
     // Modal dialogs other than message boxes (the program's own dialogs,
     // progress dialogs) are given to this handler, once each as they come
@@ -42,6 +49,7 @@ private:
     QTimer timer;
     QPointer<QWidget> handled;
     QList<QMessageBox::StandardButton> boxAnswers;
+    QStringList buttonTexts;
     QMessageBox::StandardButton defaultBoxAnswer = QMessageBox::No;
     std::function<void(QDialog *)> dialogHandler;
 };
