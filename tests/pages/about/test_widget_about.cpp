@@ -226,6 +226,7 @@ void TestWidgetAbout::links()
         QCOMPARE(answers.boxes[0].title, QStringLiteral("External Link"));
         QCOMPARE(answers.boxes[0].text, "This will open the link in your default " + client +
                                             ". Would you like to continue?");
+        QCOMPARE(answers.boxes[0].defaultButton, QStringLiteral("&Yes"));
     }
 }
 
@@ -354,6 +355,7 @@ void TestWidgetAbout::askFirst()
     QCOMPARE(answers.boxes[0].text,
              QStringLiteral("Checking for updates to Lumaris requires connecting to Tovra's "
                             "servers. Would you like to continue?"));
+    QCOMPARE(answers.boxes[0].defaultButton, QString()); // none named
     QCOMPARE(m_service->requests().size(), 0);
     QCOMPARE(AppSettings::lastAppCheck(), 0ULL);
 
