@@ -65,6 +65,7 @@ class TestDownloadManager : public QObject {
 private slots:
     void download_data();
     void download();
+    void followsARedirect();
     void refusedConnection();
     void notAnHttpAddress();
     void wrongCall();
@@ -147,6 +148,24 @@ void TestDownloadManager::download()
     // The target alone, and never a partial file beside it.
     QCOMPARE(filesIn(folder.path()),
              exitCode == 0 || oldFile ? QStringList{"Lumaris 3.1.dmg"} : QStringList());
+}
+
+// Download hosts hand files on to other hosts; the program follows.
+void TestDownloadManager::followsARedirect()
+{
+    ServiceDouble files;
+    files.setAnswer(ServiceDouble::http("installer", 200, "OK", "application/octet-stream"));
+    ServiceDouble front;
+    front.setAnswer(
+        "HTTP/1.1 302 Found\r\nLocation: " + files.url(QStringLiteral("/mirror/a.dmg")).toUtf8() +
+        "\r\nContent-Length: 5\r\nConnection: close\r\n\r\nmoved");
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("a.dmg"));
+    const Run result = run({front.url(QStringLiteral("/a.dmg")), target});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(readFile(target), QByteArray("installer"));
+    QCOMPARE(files.requests().size(), 1);
+    QVERIFY(files.requests().at(0).startsWith("GET /mirror/a.dmg "));
 }
 
 void TestDownloadManager::refusedConnection()
