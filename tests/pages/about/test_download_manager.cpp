@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include "FileBytes.h"
 #include "ServiceDouble.h"
 
 namespace {
@@ -44,12 +45,6 @@ Run run(const QStringList &arguments, const QProcessEnvironment &environment = t
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // Every file in the folder, hidden ones too: a temporary file left behind shows.
@@ -143,7 +138,7 @@ void TestDownloadManager::download()
         QVERIFY2(result.err.startsWith("TovraDownloadManager: ") && result.err.endsWith('\n') &&
                      result.err.count('\n') == 1 && result.err.contains(reason.toUtf8()),
                  result.err.constData());
-        QCOMPARE(readFile(target), oldFile ? QByteArray("old") : QByteArray("<missing>"));
+        QCOMPARE(readFile(target), oldFile ? QByteArray("old") : QByteArray("<no file>"));
     }
     // The target alone, and never a partial file beside it.
     QCOMPARE(filesIn(folder.path()),

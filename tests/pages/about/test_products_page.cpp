@@ -5,13 +5,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-namespace {
+#include "FileBytes.h"
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+namespace {
 
 // The page's list items, in order.
 QStringList items(const QByteArray &page)

@@ -15,6 +15,7 @@
 #include "AppSettingsReset.h"
 #include "AppUpdateSoap.h"
 #include "CannedAnswers.h"
+#include "FileBytes.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "ServiceDouble.h"
@@ -255,9 +256,7 @@ void TestWidgetAbout::productList()
     QFETCH(bool, yes);
     if (present) {
         QVERIFY(QDir().mkpath(QFileInfo(productsPage()).absolutePath()));
-        QFile file(productsPage());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<ul><li>Tovra Berth Dock 3</li></ul>");
+        QVERIFY(writeFile(productsPage(), "<ul><li>Tovra Berth Dock 3</li></ul>"));
     }
     AppSettings::setWarnings(true, true, true, warn);
     UrlRecorder urls;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include "FileBytes.h"
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "QProgressIndicator.h"
@@ -40,19 +41,6 @@ app::AppUpdateInfo sampleInfo(const std::string &url = "http://127.0.0.1:9/Lumar
     manual.fileName = "Lumaris Manual.pdf";
     manual.url = "http://127.0.0.1:9/manual.pdf";
     return info;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-    file.write(bytes);
 }
 
 // Waits until the download has its outcome and any box it raised is answered.
@@ -279,7 +267,7 @@ void TestWindowUpdate::download()
         WriteScriptProgram(programPath(), "printf '%s\\n%s\\n' \"$1\" \"$2\" > '" +
                                               m_arguments.toUtf8() + "'\n" + program);
     const QString target = m_folder.filePath(QStringLiteral("Lumaris 3.1.dmg"));
-    if (oldFile) writeFile(target, "old");
+    if (oldFile) QVERIFY(writeFile(target, "old"));
 
     ModalAnswerer answers;
     answers.setDefaultBoxAnswer(QMessageBox::Ok);
