@@ -21,7 +21,8 @@ void ModalAnswerer::poll()
         for (QAbstractButton *button : box->buttons())
             buttons << button->text();
         boxes.append({box->windowTitle(), box->text(), box->detailedText(), box->icon(), buttons,
-                      box->defaultButton() ? box->defaultButton()->text() : QString()});
+                      box->defaultButton() ? box->defaultButton()->text() : QString(),
+                      box->textFormat()});
         if (!buttonTexts.isEmpty()) {
             const QString text = buttonTexts.takeFirst();
             QTimer::singleShot(0, box, [box, text] {

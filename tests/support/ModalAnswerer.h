@@ -21,6 +21,7 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QStringList buttons;   // every button's text
         QString defaultButton; // the default button's text, empty when none is set
+        Qt::TextFormat textFormat = Qt::AutoText; // how the box reads its text
     };
 
     ModalAnswerer();
