@@ -15,6 +15,7 @@
 #include "ModalAnswerer.h"
 #include "ProgramFolder.h"
 #include "QProgressIndicator.h"
+#include "RevealRecorder.h"
 #include "SaveFileAnswerer.h"
 #include "ScriptProgram.h"
 #include "ServiceDouble.h"
@@ -77,21 +78,18 @@ private slots:
 
 private:
     QString programPath() const;
-    QString reveals() const;
 
     QTemporaryDir m_program; // the program's folder
-    QTemporaryDir m_stubs;   // the stand-in for the file manager's reveal command
-    QTemporaryDir m_folder;  // where the user saves
-    QString m_arguments;     // what the stand-in download program was given
+    QTemporaryDir m_stubs;   // files the stand-in programs write
+    RevealRecorder m_reveals;
+    QTemporaryDir m_folder; // where the user saves
+    QString m_arguments;    // what the stand-in download program was given
 };
 
 void TestWindowUpdate::initTestCase()
 {
     QVERIFY(m_program.isValid() && m_stubs.isValid() && m_folder.isValid());
     ProgramFolder::setPath(m_program.path());
-    WriteScriptProgram(m_stubs.filePath("xdg-open"),
-                       "printf '%s\\n' \"$@\" >> '" + m_stubs.filePath("reveals").toUtf8() + "'");
-    qputenv("PATH", m_stubs.path().toUtf8() + ":" + qgetenv("PATH"));
     m_arguments = m_stubs.filePath(QStringLiteral("arguments"));
 }
 
@@ -103,7 +101,7 @@ void TestWindowUpdate::cleanupTestCase()
 void TestWindowUpdate::init()
 {
     QFile::remove(programPath());
-    QFile::remove(m_stubs.filePath("reveals"));
+    m_reveals.clear();
     QFile::remove(m_arguments);
     for (const QString &name : QDir(m_folder.path()).entryList(QDir::Files))
         QFile::remove(m_folder.filePath(name));
@@ -112,12 +110,6 @@ void TestWindowUpdate::init()
 QString TestWindowUpdate::programPath() const
 {
     return m_program.filePath(QStringLiteral("TovraDownloadManager"));
-}
-
-QString TestWindowUpdate::reveals() const
-{
-    QFile file(m_stubs.filePath("reveals"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 void TestWindowUpdate::showsTheRelease()
@@ -297,7 +289,7 @@ void TestWindowUpdate::download()
         QCOMPARE(answers.boxes.size(), 0);
         QCOMPARE(readFile(target), QByteArray("new"));
         // The file manager opens the file's folder.
-        QTRY_COMPARE(reveals(), m_folder.path() + "\n");
+        QTRY_COMPARE(m_reveals.calls(), m_folder.path() + "\n");
     } else {
         QCOMPARE(download->text(), QStringLiteral("Download Failed"));
         QCOMPARE(answers.boxes.size(), 1);
@@ -306,7 +298,7 @@ void TestWindowUpdate::download()
                  QStringLiteral("Lumaris failed to download the file. Try again later."));
         QCOMPARE(answers.boxes[0].icon, QMessageBox::Critical);
         QTest::qWait(100);
-        QCOMPARE(reveals(), QString());
+        QCOMPARE(m_reveals.calls(), QString());
         QCOMPARE(download->text(), QStringLiteral("Download Failed"));
         if (oldFile && program.contains("exit")) QCOMPARE(readFile(target), QByteArray("old"));
     }
