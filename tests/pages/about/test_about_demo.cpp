@@ -51,7 +51,9 @@ void TestAboutDemo::checkAndDownloadBoth()
         for (const char *name : {"download", "manual"}) {
             QPushButton *button = child<QPushButton>(*update, name);
             button->click();
-            QTest::qWaitFor([&] { return update->isEnabled() && !button->isEnabled(); }, 20000);
+            // A download that never ends shows as the button's unchanged text.
+            (void)QTest::qWaitFor([&] { return update->isEnabled() && !button->isEnabled(); },
+                                  20000);
             outcomes << button->text();
         }
         update->accept();
