@@ -3,6 +3,7 @@
 #include "AppUpdateSoap.h"
 #include "FirmwareSoap.h"
 #include "ServiceEndpoints.h"
+#include "ServiceStandInProcess.h"
 #include "StandInTool.h"
 
 #include <QNetworkAccessManager>
@@ -13,34 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-// The stand-in on an answer file, until it goes.
-class StandIn {
-public:
-    explicit StandIn(const QString &answers)
-    {
-        m_process.start(qEnvironmentVariable("LMX_TOOLS_DIR") + "/services-standin", {answers});
-        if (m_process.waitForReadyRead(10000))
-            m_origin = QString::fromUtf8(m_process.readLine()).trimmed();
-    }
-    ~StandIn()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-    }
-    QString origin() const { return m_origin; }
-    // Points the clients at it as scripts/run-demo does.
-    void pointClientsHere() const
-    {
-        qputenv(ServiceEndpoints::firmwareVariable, (m_origin + "/services/soap.php").toUtf8());
-        qputenv(ServiceEndpoints::appUpdateVariable,
-                (m_origin + "/downloads/app_check_update.php").toUtf8());
-    }
-
-private:
-    QProcess m_process;
-    QString m_origin;
-};
 
 // The answer file, beside a file manual.pdf that it may serve.
 QString writeAnswers(const QTemporaryDir &dir, const QByteArray &services)

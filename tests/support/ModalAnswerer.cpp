@@ -40,5 +40,8 @@ void ModalAnswerer::poll()
             else
                 box->done(b);
         });
+    } else if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && dialogHandler) {
+        handled = dialog;
+        QTimer::singleShot(0, dialog, [dialog, handler = dialogHandler] { handler(dialog); });
     }
 }
