@@ -53,6 +53,7 @@ private slots:
     void construction();
     void opensWideEnoughForItsControls();
     void declinedFirstScanChangesNothing();
+    void pagesBuildTheirFormsWhenFirstNeeded();
     void treeSwitching_data();
     void treeSwitching();
     void productPageAsksForFirmware();
@@ -217,6 +218,37 @@ void TestMainWindow::declinedFirstScanChangesNothing()
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(child<QComboBox>(w, "comboDeviceList")->itemText(0),
              QStringLiteral("No devices found."));
+}
+
+// The window opens on the About page; every other page builds its form when
+// it is first shown or refreshed, and then shows what it would have shown
+// had it been built with the window, without the window changing its size.
+void TestMainWindow::pagesBuildTheirFormsWhenFirstNeeded()
+{
+    ModalAnswerer answers;
+    answers.answerBoxes({QMessageBox::No}); // no scan, so nothing refreshes the pages
+    LMX3 w;
+    const QSize opened = w.size();
+    auto *stack = child<QStackedWidget>(w, "stackedWidget");
+    const auto title = [stack](int tab) {
+        return stack->widget(tab)->findChild<QLabel *>(QStringLiteral("title"));
+    };
+    const QList<int> deferred{TabDrive, TabProduct, TabHpaDco, TabFirmware, TabSettings, TabLog};
+    for (int tab : deferred)
+        QVERIFY2(!title(tab), qPrintable(QString::number(tab)));
+    QVERIFY(title(TabAbout));
+
+    w.switchToTab(TabDrive);
+    QVERIFY(title(TabDrive) && title(TabDrive)->isVisible());
+    QCOMPARE(title(TabDrive)->text(), QStringLiteral("Drive"));
+    QVERIFY(child<QLabel>(*stack->widget(TabDrive), "message")->isVisible());
+    QVERIFY(!title(TabProduct));
+
+    w.refreshAllTabs(); // as at the end of every scan
+    for (int tab : deferred)
+        QVERIFY2(title(tab), qPrintable(QString::number(tab)));
+    QCoreApplication::processEvents();
+    QCOMPARE(w.size(), opened);
 }
 
 // Clicks tree entries by their texts, in order, and checks where the window
