@@ -88,7 +88,7 @@ void TestMainWindow::identityAndStyle()
     QList<QSize> iconSizes = QApplication::windowIcon().availableSizes();
     std::sort(iconSizes.begin(), iconSizes.end(),
               [](const QSize &a, const QSize &b) { return a.width() < b.width(); });
-    QCOMPARE(iconSizes, QList<QSize>({{16, 16}, {32, 32}, {48, 48}, {128, 128}}));
+    QCOMPARE(iconSizes, QList<QSize>({{16, 16}, {32, 32}, {64, 64}, {128, 128}}));
     QVERIFY(!QApplication::windowIcon().pixmap(QSize(128, 128)).isNull());
 
     QFile first(QStringLiteral(":/LMX3/style.css"));
