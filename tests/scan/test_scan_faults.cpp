@@ -186,6 +186,14 @@ void TestScanFaults::deviceFaults_data()
         << "open 1, begin 1, dockRecord 1, end 1, close 1"
         << ""
         << "";
+    // The library turns away a dock it cannot place in its catalog itself:
+    // no incompatible entry, unlike a device the rules reject.
+    RigXml unknown = dock;
+    unknown.child("dockRecord").set("code", "ZZ999").set("name", "Nothing Known");
+    QTest::newRow("dock: not in the catalog") << unknown.xml() << sound << ""
+                                              << "open 1, begin 1, dockRecord 1, end 1, close 1"
+                                              << ""
+                                              << "";
     QTest::newRow("dock: identify fails")
         << RigXml(dock).add(rigFail("identify")).xml() << both << "" << dockCalls << ""
         << "";
@@ -303,12 +311,19 @@ void TestScanFaults::checkFaults_data()
     QTest::newRow("volume never back")
         << dockWithVolume("blocked").set("remountDelayMs", -1).xml() << true << false << 0 << -1
         << "" << 5 << 5 << false << false;
+    QTest::newRow("read-only media refusing writes")
+        << dockWithVolume("fail").set("readOnlyMedia", "true").xml() << true << false << 0 << 2
+        << "" << 0 << 0 << true << false;
     QTest::newRow("writes fail") << dockWithVolume("fail").xml() << true << false << 0 << -1 << ""
                                  << 0 << 0 << true << false;
 
     // The hash read: polled once a second up to 60 times.
     QTest::newRow("hash call fails") << writeBlocker().add(rigFail("hash")).xml() << false << true
                                      << 0 << 0 << "" << 60 << 60 << true << false;
+    RigXml errorHash = writeBlocker();
+    errorHash.child("hash").set("status", "0x80");
+    QTest::newRow("hash item marked as an error")
+        << errorHash.xml() << false << true << 0 << 0 << "" << 60 << 60 << true << false;
     QTest::newRow("hash arrives after some polls") << writeBlocker(300).xml() << false << true << 10
                                                    << 0 << kKnownHash << 1 << 59 << true << false;
     QTest::newRow("hash slower than the polls")
