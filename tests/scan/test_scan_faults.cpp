@@ -303,10 +303,10 @@ void TestScanFaults::checkFaults_data()
         << dockWithVolume("pass").set("unmountFailures", 3).xml() << true << false << 0 << -1 << ""
         << 0 << 0 << true << true;
     QTest::newRow("volume back late, in time")
-        << dockWithVolume("blocked").set("remountDelayMs", 500).xml() << true << false << 400 << 2
+        << dockWithVolume("blocked").set("remountDelayMs", 1000).xml() << true << false << 600 << 2
         << "" << 1 << 4 << true << false;
     QTest::newRow("volume back late, read/write")
-        << dockWithVolume("pass").set("remountDelayMs", 500).xml() << true << false << 400 << 1
+        << dockWithVolume("pass").set("remountDelayMs", 1000).xml() << true << false << 600 << 1
         << "" << 1 << 4 << true << false;
     QTest::newRow("volume never back")
         << dockWithVolume("blocked").set("remountDelayMs", -1).xml() << true << false << 0 << -1
@@ -324,8 +324,9 @@ void TestScanFaults::checkFaults_data()
     errorHash.child("hash").set("status", "0x80");
     QTest::newRow("hash item marked as an error")
         << errorHash.xml() << false << true << 0 << 0 << "" << 60 << 60 << true << false;
-    QTest::newRow("hash arrives after some polls") << writeBlocker(300).xml() << false << true << 10
-                                                   << 0 << kKnownHash << 1 << 59 << true << false;
+    QTest::newRow("hash arrives after some polls")
+        << writeBlocker(1000).xml() << false << true << 50 << 0 << kKnownHash << 1 << 59 << true
+        << false;
     QTest::newRow("hash slower than the polls")
         << writeBlocker(1500).xml() << false << true << -1 << 0 << "" << 60 << 60 << true << false;
     QTest::newRow("hash with end and close failing")
