@@ -25,9 +25,20 @@ const char *const LengthenSerial =
 const char *const ReadFirmware = "SELECT `firmware` FROM `devices` WHERE `rowid` = ?1 ";
 const char *const StoreFirmware =
     "UPDATE `devices` SET `firmware` = ?1 WHERE `rowid` = ?2 AND `firmware` != ?1 ";
+// The stored serial equals the new one, or one of the two is the other with
+// one more character at its end: a serial read one character short. Serials
+// that merely share their beginning (BB3-00003, BB3-00004) are other products.
+// Each part finds its rows through the primary key, the equal serial first.
 const char *const LookupDevice =
-    "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `name` = ?2 AND ( `serial` = ?3 "
-    "OR `serial` LIKE ?3 || '%' OR `serial` LIKE ?4 || '%' ) LIMIT 1";
+    "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `name` = ?2 AND `serial` = ?3 "
+    "UNION ALL "
+    "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `name` = ?2 AND length( ?3 ) > 0 "
+    "AND `serial` = substr( ?3, 1, length( ?3 ) - 1 ) "
+    "UNION ALL "
+    "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `name` = ?2 AND `serial` > ?3 "
+    "AND `serial` <= ?3 || char( 1114111 ) AND length( `serial` ) = length( ?3 ) + 1 "
+    "AND substr( `serial`, 1, length( ?3 ) ) = ?3 "
+    "LIMIT 1";
 // A product renamed in the catalog keeps its row: same product id, same serial.
 const char *const LookupRenamed =
     "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `serial` = ?2 LIMIT 1";
@@ -90,7 +101,7 @@ int ActivityLog::currentDeviceId()
 
 int ActivityLog::lookupDeviceId(int productId, const QString &name, const QString &serial)
 {
-    query(LookupDevice, {productId, name, serial, serial.left(serial.size() - 1)});
+    query(LookupDevice, {productId, name, serial});
     if (rowCount() == 1) return rowidOf(value("rowid", 0));
     query(LookupRenamed, {productId, serial});
     if (rowCount() == 1) return rowidOf(value("rowid", 0));
@@ -236,7 +247,17 @@ void ActivityLog::entries(QStringList *out, int deviceId)
         sql += EntryFilter;
         values << deviceId;
     }
-    query(sql + EntryOrder, values);
-    for (int row = 0; row < rowCount(); ++row)
-        out->append(QString("[%1] %2").arg(value("time", row), value("details", row)));
+    // Each line is put together in one reused buffer and becomes one text: a
+    // log may hold many thousands of entries.
+    QByteArray line;
+    line.reserve(256);
+    eachRow(sql + EntryOrder, values, [&](const char *const *texts, const int *sizes, int columns) {
+        if (columns < 2) return;
+        line.resize(0);
+        line += '[';
+        line.append(texts[0], sizes[0]);
+        line += "] ";
+        line.append(texts[1], sizes[1]);
+        out->append(QString::fromUtf8(line));
+    });
 }

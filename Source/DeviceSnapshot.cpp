@@ -38,9 +38,23 @@ QList<int> DeviceSnapshot::newOrChanged(const QList<DeviceSnapshot> &previous,
     return changed;
 }
 
+namespace {
+
+// Whether longer is shorter with one more character (not UTF-16 unit) at its end.
+bool oneCharacterLonger(const QString &longer, const QString &shorter)
+{
+    if (!longer.startsWith(shorter))
+        return false;
+    const QStringRef rest = longer.midRef(shorter.length());
+    return rest.length() == 1 || (rest.length() == 2 && rest.at(0).isHighSurrogate() &&
+                                  rest.at(1).isLowSurrogate());
+}
+
+} // namespace
+
 bool DeviceSnapshot::operator==(const DeviceSnapshot &b) const
 {
     return productId == b.productId && name == b.name &&
-           (serial == b.serial || serial.contains(b.serial) ||
-            serial.contains(b.serial.left(b.serial.length() - 1)));
+           (serial == b.serial || oneCharacterLonger(serial, b.serial) ||
+            oneCharacterLonger(b.serial, serial));
 }

@@ -13,10 +13,11 @@ struct DeviceSnapshot {
                    bool drivePresent, const QString &driveModel, const QString &driveSerial);
     static DeviceSnapshot fromDevice(const Device &device);
 
-    // Whether b, found now, is the device this snapshot kept. Not symmetric:
-    // a device may report its serial one character short or long from one
-    // scan to the next, so a kept serial that contains the new one, or the
-    // new one less its last character, matches too.
+    // Whether b, found now, is the device this snapshot kept. A device may
+    // report its serial one character short or long from one scan to the
+    // next, so serials match when they are equal or one is the other with one
+    // more character at its end. No looser: two products of one model with
+    // sequential serials (BB3-00003, BB3-00004) are two devices.
     bool operator==(const DeviceSnapshot &b) const;
 
     // The indexes into `current` of the devices that are new since

@@ -1,16 +1,23 @@
 #ifndef SQLITEDATABASE_H
 #define SQLITEDATABASE_H
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 struct sqlite3;
+struct sqlite3_stmt;
 
 // A thin wrapper over one SQLite connection. Runs one statement at a time and
 // keeps its whole result as text, addressed by column name and row. Failures
 // are not reported: a statement that fails leaves an empty or partial result.
+// Each statement is its own transaction and on disk when query returns,
+// except inside a batch (SqliteBatch), whose statements reach the disk
+// together at its end.
 class SqliteDatabase {
 public:
     SqliteDatabase();
@@ -29,15 +36,44 @@ public:
     int rowCount() const;
     int userVersion();
 
+    // Opens and closes a batch: the statements between run in one
+    // transaction. Batches nest; the outermost one counts.
+    void beginBatch();
+    void endBatch();
+
     // How long a statement waits for a database that another connection
     // holds locked before it gives up.
     static const int BusyTimeoutMs = 5000;
 
+protected:
+    // One row's column texts as SQLite holds them, UTF-8 (null for NULL),
+    // valid only during the call.
+    using TextRow = std::function<void(const char *const *texts, const int *sizes, int columns)>;
+    // Runs the first statement of sql like query, but hands each row to
+    // `row` and keeps no result (the last one is emptied): for results too
+    // long to hold twice.
+    void eachRow(const QString &sql, const QVariantList &values, const TextRow &row);
+
 private:
+    using RowHandler = std::function<void(sqlite3_stmt *, int columns)>;
+    // Empties the last result, then runs the statement: `start` once before
+    // the first step, `row` at each row.
+    void run(const QString &sql, const QVariantList &values, const RowHandler &start,
+             const RowHandler &row);
+    static QString columnText(sqlite3_stmt *stmt, int column);
+    // The compiled statement of a text, kept for the next use of the same
+    // text; null when it does not compile.
+    sqlite3_stmt *statement(const QString &sql);
+    void forgetStatements();
+    // Runs a statement of the wrapper's own, leaving the last result alone.
+    bool execute(const char *sql);
+
     sqlite3 *db;
     bool isOpen;
     QList<QStringList> rows;
     QStringList columnNames;
+    QHash<QString, sqlite3_stmt *> m_statements;
+    int m_batchDepth = 0;
 };
 
 #endif

@@ -7,14 +7,18 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <memory>
+
 #include "AppSettings.h"
 #include "Device.h"
 #include "DeviceIoManager.h"
 #include "DeviceReport.h"
+#include "FirstPaint.h"
 #include "MainWindowRules.h"
 #include "ProgressUpload.h"
 #include "RecordText.h"
 #include "SaveFileDialog.h"
+#include "SqliteBatch.h"
 #include "WidgetAbout.h"
 #include "WidgetDrive.h"
 #include "WidgetFirmware.h"
@@ -75,6 +79,9 @@ LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
     // Wide enough for its controls, measured once shown in the application's
     // style: at larger type sizes the top bar needs more than the minimum.
     resize(size().expandedTo(minimumSizeHint()));
+    // The first scan may open with a question: it comes up over a window
+    // that is already drawn, not over an empty frame.
+    FirstPaint::waitFor(this, 1000);
     rescan();
 
     if (appCheckDue(AppSettings::appCheckFrequency(), AppSettings::lastAppCheck(),
@@ -299,6 +306,9 @@ void LMX3::refreshDeviceList()
     QComboBox *combo = ui.comboDeviceList;
     combo->blockSignals(true);
     combo->clear();
+    // The products and their detection entries reach the log's file in one
+    // transaction, committed before any box can keep the user waiting.
+    auto batch = std::make_unique<SqliteBatch>(log);
     const int count = manager->deviceCount();
     for (int i = 0; i < count; ++i) {
         const Device d = manager->device(i);
@@ -317,6 +327,7 @@ void LMX3::refreshDeviceList()
         switchToTab(manager->device(0).drive.present ? TabDrive : TabProduct);
     }
     combo->blockSignals(false);
+    batch.reset();
     showIncompatibleDevices();
 }
 

@@ -7,9 +7,34 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <unordered_map>
 
 namespace {
-std::vector<TovraDevice> gCatalog;
+
+// A loaded catalog: its entries in document order and, for the lookups, the
+// first entry of each name, code and product id. Never changed once made,
+// so that every start of the library can share the built-in one.
+struct Catalog {
+    std::vector<TovraDevice> entries;
+    std::unordered_map<std::string, size_t> byName;
+    std::unordered_map<std::string, size_t> byCode;
+    std::unordered_map<int32_t, size_t> byProductId;
+
+    void Index()
+    {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const TovraDevice &device = entries[i];
+            for (const std::string &name : device.names)
+                byName.emplace(name, i);
+            // An empty code would otherwise match the first product without one.
+            if (!device.hvCode.empty()) byCode.emplace(device.hvCode, i);
+            byProductId.emplace(device.productId, i);
+        }
+    }
+};
+
+std::shared_ptr<const Catalog> gCatalog;
 std::string gCatalogError;
 
 const char *ChildText(const tinyxml2::XMLElement *parent, const char *name)
@@ -63,6 +88,15 @@ CatalogEntry ToEntry(const TovraDevice &device)
     return entry;
 }
 
+// The entry that an index of the current catalog gives for the key, or null.
+template <typename Key>
+const TovraDevice *FirstOf(const std::unordered_map<Key, size_t> *index, const Key &key)
+{
+    if (!index) return nullptr;
+    const auto found = index->find(key);
+    return found == index->end() ? nullptr : &gCatalog->entries[found->second];
+}
+
 bool HasName(const TovraDevice &device, const char *name)
 {
     for (const std::string &candidate : device.names)
@@ -70,24 +104,24 @@ bool HasName(const TovraDevice &device, const char *name)
     return false;
 }
 
-} // namespace
-
-bool ParseCatalogBytes(const char *text, size_t length)
+// Appends the document's entries; on failure sets the error text and keeps
+// the entries appended before it.
+bool ParseDocument(const char *text, size_t length, std::vector<TovraDevice> &catalog,
+                   std::string &error)
 {
-    ClearCatalog();
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     if (document.Parse(text, length) != tinyxml2::XML_SUCCESS) {
-        gCatalogError = "failed to parse device catalog";
-        if (const char *detail = document.ErrorStr()) gCatalogError += detail;
+        error = "failed to parse device catalog";
+        if (const char *detail = document.ErrorStr()) error += detail;
         return false;
     }
     const tinyxml2::XMLElement *root = document.RootElement();
     if (!root) {
-        gCatalogError = "failed to get root element";
+        error = "failed to get root element";
         return false;
     }
     if (std::strcmp(root->Name(), "catalog") != 0) {
-        gCatalogError = "root element not <catalog>";
+        error = "root element not <catalog>";
         return false;
     }
     for (const tinyxml2::XMLElement *element = root->FirstChildElement(); element;
@@ -95,12 +129,12 @@ bool ParseCatalogBytes(const char *text, size_t length)
         if (std::strcmp(element->Name(), "device") != 0) continue;
         const tinyxml2::XMLElement *productId = element->FirstChildElement("productId");
         if (!productId) {
-            gCatalogError = "Failed to find <productId> for <device>";
+            error = "Failed to find <productId> for <device>";
             return false;
         }
         const tinyxml2::XMLElement *names = element->FirstChildElement("names");
         if (!names) {
-            gCatalogError = "Failed to find <names> for <device>";
+            error = "Failed to find <names> for <device>";
             return false;
         }
         TovraDevice device;
@@ -111,13 +145,25 @@ bool ParseCatalogBytes(const char *text, size_t length)
         if (const char *esata = ChildText(element, "displayEsata")) device.displayEsata = esata;
         device.appTunewright = IsTrue(ChildText(element, "appTunewright"));
         device.appLmx = IsTrue(ChildText(element, "appLmx"));
-        gCatalog.push_back(std::move(device));
+        catalog.push_back(std::move(device));
     }
-    if (gCatalog.empty()) {
-        gCatalogError = "failed to find any <device>s";
+    if (catalog.empty()) {
+        error = "failed to find any <device>s";
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool ParseCatalogBytes(const char *text, size_t length)
+{
+    ClearCatalog();
+    auto catalog = std::make_shared<Catalog>();
+    const bool parsed = ParseDocument(text, length, catalog->entries, gCatalogError);
+    catalog->Index();
+    gCatalog = std::move(catalog);
+    return parsed;
 }
 
 bool ParseCatalog(const char *text)
@@ -128,9 +174,25 @@ bool ParseCatalog(const char *text)
 bool LoadCatalog(const char *path)
 {
     ClearCatalog();
-    if (!path)
-        return ParseCatalogBytes(reinterpret_cast<const char *>(kBuiltinCatalog),
-                                 kBuiltinCatalogSize);
+    if (!path) {
+        // The built-in document never changes: it is parsed once per process,
+        // and every start of the library shares the result.
+        struct Builtin {
+            std::shared_ptr<Catalog> catalog = std::make_shared<Catalog>();
+            std::string error;
+            bool ok = false;
+        };
+        static const Builtin builtin = [] {
+            Builtin parsed;
+            parsed.ok = ParseDocument(reinterpret_cast<const char *>(kBuiltinCatalog),
+                                      kBuiltinCatalogSize, parsed.catalog->entries, parsed.error);
+            parsed.catalog->Index();
+            return parsed;
+        }();
+        gCatalog = builtin.catalog;
+        if (!builtin.ok) gCatalogError = builtin.error;
+        return builtin.ok;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
     const std::string bytes((std::istreambuf_iterator<char>(file)),
@@ -141,17 +203,18 @@ bool LoadCatalog(const char *path)
 
 void ClearCatalog()
 {
-    gCatalog.clear();
+    gCatalog.reset();
 }
 
 bool IsCatalogLoaded()
 {
-    return !gCatalog.empty();
+    return gCatalog && !gCatalog->entries.empty();
 }
 
 const std::vector<TovraDevice> &CatalogEntries()
 {
-    return gCatalog;
+    static const std::vector<TovraDevice> none;
+    return gCatalog ? gCatalog->entries : none;
 }
 
 std::string CatalogErrorText()
@@ -161,31 +224,24 @@ std::string CatalogErrorText()
 
 CatalogEntry FindCatalogEntryByProductId(int32_t productId)
 {
-    for (const TovraDevice &device : gCatalog)
-        if (device.productId == productId) return ToEntry(device);
-    return CatalogEntry();
+    const TovraDevice *device = FirstOf(gCatalog ? &gCatalog->byProductId : nullptr, productId);
+    return device ? ToEntry(*device) : CatalogEntry();
 }
 
 CatalogEntry FindCatalogEntry(const char *name, int32_t productId)
 {
-    if (!name) return CatalogEntry();
+    if (!name || !gCatalog) return CatalogEntry();
     if (productId != 0 && productId != -1) {
-        for (const TovraDevice &device : gCatalog) {
-            if (device.productId != productId) continue;
-            return HasName(device, name) ? ToEntry(device) : CatalogEntry();
-        }
-        return CatalogEntry();
+        const TovraDevice *device = FirstOf(&gCatalog->byProductId, productId);
+        return device && HasName(*device, name) ? ToEntry(*device) : CatalogEntry();
     }
-    for (const TovraDevice &device : gCatalog)
-        if (HasName(device, name)) return ToEntry(device);
-    return CatalogEntry();
+    const TovraDevice *device = FirstOf(&gCatalog->byName, std::string(name));
+    return device ? ToEntry(*device) : CatalogEntry();
 }
 
 CatalogEntry FindCatalogEntryByHvCode(const char *code)
 {
-    // An empty code would otherwise match the first product without one.
-    if (!code || !*code) return CatalogEntry();
-    for (const TovraDevice &device : gCatalog)
-        if (device.hvCode == code) return ToEntry(device);
-    return CatalogEntry();
+    if (!code || !gCatalog) return CatalogEntry();
+    const TovraDevice *device = FirstOf(&gCatalog->byCode, std::string(code));
+    return device ? ToEntry(*device) : CatalogEntry();
 }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 constexpr uint32_t kMaxVolumes = 32;
@@ -56,6 +57,21 @@ bool NamesDiskOrSlice(const std::string &device, const std::string &bsd)
         if (i == digits) return false;
     }
     return true;
+}
+
+// The name without its slice suffixes ("disk2s1s3" gives "disk2"): a disk
+// and all its slices give the same.
+std::string WholeDisk(const std::string &device)
+{
+    size_t end = device.size();
+    for (;;) {
+        size_t digits = end;
+        while (digits > 0 && device[digits - 1] >= '0' && device[digits - 1] <= '9')
+            --digits;
+        if (digits == end || digits == 0 || device[digits - 1] != 's') break;
+        end = digits - 1;
+    }
+    return device.substr(0, end);
 }
 
 std::string WideToNarrowTrimmed(const std::wstring &text)
@@ -137,9 +153,37 @@ bool DeviceInfoMgr::WalkDriverEntries(const std::function<bool(host::Entry, host
     return true;
 }
 
+// The mount table as one scan reads it, its entries grouped by the whole disk
+// they belong to, so that each device looks only at its own.
+class DeviceInfoMgr::ScanMounts {
+public:
+    ScanMounts() : mTable(host::MountTable())
+    {
+        for (size_t i = 0; i < mTable.size(); ++i)
+            mByDisk[WholeDisk(LastComponent(mTable[i].source))].push_back(&mTable[i]);
+    }
+    // The groups point into the table.
+    ScanMounts(const ScanMounts &) = delete;
+    ScanMounts &operator=(const ScanMounts &) = delete;
+
+    // Every entry that may belong to the disk, in table order.
+    std::vector<const host::MountEntry *> Of(const std::string &bsd) const
+    {
+        const auto found = mByDisk.find(WholeDisk(bsd));
+        return found == mByDisk.end() ? std::vector<const host::MountEntry *>() : found->second;
+    }
+
+private:
+    const std::vector<host::MountEntry> mTable;
+    std::unordered_map<std::string, std::vector<const host::MountEntry *>> mByDisk;
+};
+
 int32_t DeviceInfoMgr::Scan(int32_t mode, bool includeUwb)
 {
     mDevices.clear();
+    // One reading of the mount table serves every device of the scan.
+    const ScanMounts mounts;
+    mScanMounts = &mounts;
     const bool walked = WalkDriverEntries([&](host::Entry entry, host::Entry driver) {
         DeviceInfo info;
         info.id = uint32_t(mDevices.size());
@@ -155,6 +199,7 @@ int32_t DeviceInfoMgr::Scan(int32_t mode, bool includeUwb)
         }
         return true;
     });
+    mScanMounts = nullptr;
     return walked ? int32_t(mDevices.size()) : -1;
 }
 
@@ -220,9 +265,21 @@ void DeviceInfoMgr::GetVolumes(DeviceInfo &info, host::Entry entry)
     if (!BsdNameBelow(entry, &bsd)) return;
     DiskInfo &disk = info.drive.disk;
 
+    // In a scan, only the file systems of this disk, from the scan's one
+    // reading of the table; otherwise the whole table, read now.
+    std::vector<host::MountEntry> ownTable;
+    std::vector<const host::MountEntry *> candidates;
+    if (mScanMounts) {
+        candidates = mScanMounts->Of(bsd);
+    } else {
+        ownTable = host::MountTable();
+        for (const host::MountEntry &mount : ownTable)
+            candidates.push_back(&mount);
+    }
     uint32_t count = 0;
-    for (const host::MountEntry &mount : host::MountTable()) {
+    for (const host::MountEntry *candidate : candidates) {
         if (count >= kMaxVolumes) break;
+        const host::MountEntry &mount = *candidate;
         const std::string device = LastComponent(mount.source);
         if (!NamesDiskOrSlice(device, bsd)) continue;
         VolumeElt &volume = disk.volumes[count++];

@@ -59,6 +59,10 @@ private:
     bool ReadDock(DeviceInfo &info, host::Entry entry, host::Entry driver, bool wantSmart);
 
     std::vector<DeviceInfo> mDevices;
+    // The mount table read at the start of the scan in progress; null
+    // outside a scan, when GetVolumes reads the table itself.
+    class ScanMounts;
+    const ScanMounts *mScanMounts = nullptr;
     uint32_t counterA = 0; // kept for the flat interface; nothing changes them
     uint32_t counterB = 0;
     std::string mLastError = "No error.";

@@ -90,13 +90,15 @@ LoadedRig::LoadedRig(RigModel model, const std::string &stateDir, bool loaded, u
     : model_(std::move(model)), registry_(model_, generation), client_(model_), state_(stateDir),
       loaded_(loaded)
 {
+    // The first device of a name wins, as a walk in registry order finds it.
+    for (size_t i = 0; i < model_.devices.size(); ++i)
+        deviceIndex_.emplace(model_.devices[i].bsd, static_cast<int>(i));
 }
 
 int LoadedRig::DeviceIndex(const std::string &bsd) const
 {
-    for (size_t i = 0; i < model_.devices.size(); ++i)
-        if (model_.devices[i].bsd == bsd) return static_cast<int>(i);
-    return -1;
+    const auto found = deviceIndex_.find(bsd);
+    return found == deviceIndex_.end() ? -1 : found->second;
 }
 
 std::shared_ptr<LoadedRig> LoadedRig::Current()

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace rig {
 
@@ -48,6 +49,7 @@ private:
     RigUserClient client_;
     RigState state_;
     const bool loaded_;
+    std::unordered_map<std::string, int> deviceIndex_;
 };
 
 } // namespace rig

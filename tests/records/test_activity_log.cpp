@@ -35,6 +35,9 @@ private slots:
     void constructionCreatesSchemaAndKeepsRows();
     void newProductGetsEntriesOnlyOnceCurrent();
     void serialMatchesAndLengthens();
+    void serialMatch_data();
+    void serialMatch();
+    void sequentialSerialsAreTwoProducts();
     void renamedProductKeepsItsRow();
     void firmwareChangeIsLoggedOnce();
     void detectionText_data();
@@ -111,10 +114,85 @@ void TestActivityLog::serialMatchesAndLengthens()
     QCOMPARE(log.value("serial", 0), QString("ABCDE"));
     QCOMPARE(log.value("n", 0), QString("1"));
 
-    QCOMPARE(log.lookupDeviceId(7, "Bay", ""), id);
-    QCOMPARE(log.lookupDeviceId(7, "Bay", "Q"), id);
     QCOMPARE(log.lookupDeviceId(7, "Other", "ZZZ"), -1);
     QCOMPARE(log.lookupDeviceId(8, "Bay", "ABCDE"), -1);
+}
+
+void TestActivityLog::serialMatch_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("reported");
+    QTest::addColumn<bool>("same");
+
+    QTest::newRow("equal") << "BB3-00003"
+                           << "BB3-00003" << true;
+    QTest::newRow("read one short") << "BB3-00003"
+                                    << "BB3-0000" << true;
+    QTest::newRow("stored one short") << "BB3-0000"
+                                      << "BB3-00003" << true;
+    QTest::newRow("sequential") << "BB3-00003"
+                                << "BB3-00004" << false;
+    QTest::newRow("two short") << "BB3-00003"
+                               << "BB3-000" << false;
+    QTest::newRow("two longer") << "BB3-000"
+                                << "BB3-00003" << false;
+    QTest::newRow("case differs") << "bb3-00003"
+                                  << "BB3-00003" << false;
+    QTest::newRow("wildcards are letters") << "BB3-00003"
+                                           << "BB3_0000" << false;
+    QTest::newRow("percent is a letter") << "BB3-00003"
+                                         << "BB%" << false;
+    QTest::newRow("empty, one stored letter") << "Q"
+                                              << "" << true;
+    QTest::newRow("empty, longer stored") << "QR"
+                                          << "" << false;
+    QTest::newRow("one letter, longer stored") << "QRS"
+                                               << "Q" << false;
+    QTest::newRow("beyond ASCII") << "\u00c9T\u00c9"
+                                  << "\u00c9T" << true;
+    QTest::newRow("last character beyond 16 bits") << "AB\U0001F600"
+                                                   << "AB" << true;
+}
+
+// The lookup takes a stored product for the reported one only when the two
+// serials are equal or one is the other read one character short.
+void TestActivityLog::serialMatch()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, reported);
+    QFETCH(bool, same);
+    FreshHome home;
+    ActivityLog log;
+    log.addDevice(7, "Bay", stored, "1.0");
+    const int id = log.lookupDeviceId(7, "Bay", stored);
+    QVERIFY(id != -1);
+    QCOMPARE(log.lookupDeviceId(7, "Bay", reported), same ? id : -1);
+}
+
+// Two products of one model with sequential serials: two rows, and each
+// product's entries stay its own.
+void TestActivityLog::sequentialSerialsAreTwoProducts()
+{
+    FreshHome home;
+    ActivityLog log;
+    log.addDevice(51, "Berth Bay 3", "BB3-00003", "1.0");
+    log.addDevice(51, "Berth Bay 3", "BB3-00004", "1.0");
+    const int third = addCurrent(log, 51, "Berth Bay 3", "BB3-00003");
+    log.addEntry("third", &At);
+    const int fourth = addCurrent(log, 51, "Berth Bay 3", "BB3-00004");
+    log.addEntry("fourth", &At);
+    QVERIFY(third != -1 && fourth != -1 && third != fourth);
+
+    QStringList thirdEntries, fourthEntries;
+    log.entries(&thirdEntries, third);
+    log.entries(&fourthEntries, fourth);
+    QCOMPARE(thirdEntries.size(), 1);
+    QVERIFY(thirdEntries[0].endsWith("] third"));
+    QCOMPARE(fourthEntries.size(), 1);
+    QVERIFY(fourthEntries[0].endsWith("] fourth"));
+    log.query("SELECT serial FROM devices ORDER BY serial");
+    QCOMPARE(log.value("serial", 0), QString("BB3-00003"));
+    QCOMPARE(log.value("serial", 1), QString("BB3-00004"));
 }
 
 // A catalog rename keeps the product's (product id, serial) row, which the
@@ -352,6 +430,15 @@ void TestActivityLog::listings()
     log.entries(&lines, -1);
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.first(), "[" + laterStamp + "] a new");
+
+    // An entry without text, as another program may have stored it.
+    const QDateTime earlier = At.addSecs(-60);
+    log.query("INSERT INTO activity VALUES (?1, ?2, NULL)", {earlier.toSecsSinceEpoch(), b});
+    lines.clear();
+    log.entries(&lines, b);
+    QCOMPARE(lines,
+             (QStringList{"[" + stamp + "] b",
+                          "[" + earlier.toLocalTime().toString("yyyy-MM-dd HH:mm:ss") + "] "}));
 
     QList<QPair<QString, int>> devices{{"stale", 99}};
     log.devices(&devices);

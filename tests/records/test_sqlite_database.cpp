@@ -8,6 +8,28 @@
 #include "FreshHome.h"
 #include "SqliteDatabase.h"
 
+namespace {
+
+// The rows of table t that another connection to the file sees; -1 when it
+// cannot look.
+int rowsSeenElsewhere(const QString &file)
+{
+    sqlite3 *other = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &other, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt *count = nullptr;
+        if (sqlite3_prepare_v2(other, "SELECT count(*) FROM t", -1, &count, nullptr) == SQLITE_OK &&
+            sqlite3_step(count) == SQLITE_ROW)
+            rows = sqlite3_column_int(count, 0);
+        sqlite3_finalize(count);
+    }
+    sqlite3_close(other);
+    return rows;
+}
+
+} // namespace
+
 class TestSqliteDatabase : public QObject {
     Q_OBJECT
 private slots:
@@ -21,6 +43,9 @@ private slots:
     void boundValuesArriveUnchanged();
     void userVersion();
     void waitsForABusyDatabase();
+    void eachStatementReachesTheDisk();
+    void batchIsOneTransaction();
+    void keptStatementsStartAfresh();
 };
 
 void TestSqliteDatabase::openCreatesFolderAndFile()
@@ -181,6 +206,76 @@ void TestSqliteDatabase::waitsForABusyDatabase()
     db.query("SELECT v FROM t");
     QCOMPARE(db.rowCount(), 1);
     QCOMPARE(db.value("v", 0), QString("kept"));
+}
+
+// Outside a batch each statement is its own transaction, synced before the
+// call returns: a write-ahead log with full syncs, closed cleanly with the
+// connection, compiled statements and all.
+void TestSqliteDatabase::eachStatementReachesTheDisk()
+{
+    FreshHome home;
+    const QString file = home.path() + "/t.sqlite";
+    {
+        SqliteDatabase db(file);
+        db.query("PRAGMA journal_mode");
+        QCOMPARE(db.value("journal_mode", 0), QString("wal"));
+        db.query("PRAGMA synchronous");
+        QCOMPARE(db.value("synchronous", 0), QString("2")); // FULL
+        db.query("CREATE TABLE t (v)");
+        for (int i = 0; i < 40; ++i) // more texts than are kept compiled
+            db.query(QString("INSERT INTO t VALUES (%1)").arg(i));
+        QCOMPARE(rowsSeenElsewhere(file), 40);
+    }
+    // The last connection to close folds the log back into the file.
+    QVERIFY(!QFile::exists(file + "-wal"));
+}
+
+// A batch's statements are one transaction: other connections see none of
+// them until the outermost batch ends, then all. A statement that fails
+// inside it loses only itself.
+void TestSqliteDatabase::batchIsOneTransaction()
+{
+    FreshHome home;
+    const QString file = home.path() + "/t.sqlite";
+    SqliteDatabase db(file);
+    db.query("CREATE TABLE t (k INTEGER PRIMARY KEY)");
+
+    db.beginBatch();
+    db.query("INSERT INTO t VALUES (1)");
+    db.beginBatch();
+    db.query("INSERT INTO t VALUES (1)"); // fails on the key
+    db.query("INSERT INTO t VALUES (2)");
+    db.endBatch();
+    db.query("SELECT count(*) AS n FROM t");
+    QCOMPARE(db.value("n", 0), QString("2")); // its own statements see each other
+    QCOMPARE(rowsSeenElsewhere(file), 0);
+    db.endBatch();
+    QCOMPARE(rowsSeenElsewhere(file), 2);
+
+    db.endBatch(); // one end too many changes nothing
+    db.query("INSERT INTO t VALUES (3)");
+    QCOMPARE(rowsSeenElsewhere(file), 3);
+
+    SqliteDatabase closed;
+    closed.beginBatch();
+    closed.query("SELECT 1 AS one");
+    closed.endBatch();
+    QCOMPARE(closed.rowCount(), 0);
+}
+
+// A statement kept compiled from an earlier call carries none of that call's
+// values into the next.
+void TestSqliteDatabase::keptStatementsStartAfresh()
+{
+    FreshHome home;
+    SqliteDatabase db(home.path() + "/t.sqlite");
+    const QString sql = "SELECT ?1 IS NULL AS unbound, ?2 AS second";
+    db.query(sql, {5, "x"});
+    QCOMPARE(db.value("unbound", 0), QString("0"));
+    QCOMPARE(db.value("second", 0), QString("x"));
+    db.query(sql);
+    QCOMPARE(db.value("unbound", 0), QString("1"));
+    QCOMPARE(db.value("second", 0), QString());
 }
 
 QTEST_GUILESS_MAIN(TestSqliteDatabase)

@@ -82,9 +82,13 @@ void TestMainWindow::identityAndStyle()
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Lumaris"));
     QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Tovra, Inc."));
     QVERIFY(QCoreApplication::organizationDomain().endsWith(QLatin1String("example.com")));
-    const QList<QSize> iconSizes = QApplication::windowIcon().availableSizes();
-    for (int side : {16, 32, 128, 512})
-        QVERIFY2(iconSizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+    // The sizes a window icon needs; every larger one would be decoded and
+    // sent to the window system at each start for nothing.
+    QList<QSize> iconSizes = QApplication::windowIcon().availableSizes();
+    std::sort(iconSizes.begin(), iconSizes.end(),
+              [](const QSize &a, const QSize &b) { return a.width() < b.width(); });
+    QCOMPARE(iconSizes, QList<QSize>({{16, 16}, {32, 32}, {48, 48}, {128, 128}}));
+    QVERIFY(!QApplication::windowIcon().pixmap(QSize(128, 128)).isNull());
 
     QFile first(QStringLiteral(":/LMX3/style.css"));
     QFile second(QStringLiteral(":/LMX3/style_mac.css"));

@@ -196,6 +196,18 @@ void TestScanCycle::snapshotIdentity_data()
     QTest::newRow("new one long by two") << 55 << "Dock"
                                          << "ABC12" << 55 << "Dock"
                                          << "ABC1234" << false;
+    QTest::newRow("sequential serials") << 55 << "Dock"
+                                        << "BB3-00003" << 55 << "Dock"
+                                        << "BB3-00004" << false;
+    QTest::newRow("kept contains new inside") << 55 << "Dock"
+                                              << "XABC123Y" << 55 << "Dock"
+                                              << "ABC123" << false;
+    QTest::newRow("empty new serial, kept longer by two") << 55 << "Dock"
+                                                          << "AB" << 55 << "Dock"
+                                                          << "" << false;
+    QTest::newRow("one more character past UTF-16") << 55 << "Dock"
+                                                    << "ABC" << 55 << "Dock"
+                                                    << "ABC\U0001F600" << true;
     QTest::newRow("case counts") << 55 << "Dock"
                                  << "ABC123" << 55 << "Dock"
                                  << "abc123" << false;
