@@ -3,19 +3,35 @@
 
 #include <QWidget>
 
+#include "ui_WidgetLog.h"
+
 class ActivityLog;
 
-// Placeholder page: shows its title until the page itself is written.
+// The Log page: the activity log of all devices or of one, newest entry
+// first, shown as plain text; clears it and saves it as a UTF-8 text file.
 class WidgetLog : public QWidget {
     Q_OBJECT
 public:
     WidgetLog(ActivityLog *log, QWidget *parent = nullptr);
 
 public slots:
+    void reset();
     void refresh();
+    // selectedDevice is a combo index; one that names no item shows all devices.
+    void updateLog(int selectedDevice = -1);
+    void deleteLog();
+    void saveLog();
 
 private:
-    ActivityLog *log; // borrowed from the main window
+    void loadDevices();
+    int deviceIdAt(int index) const;
+    void showText(const QString &text);
+
+    Ui_WidgetLog m_ui;
+    ActivityLog *m_log; // borrowed from the main window
+    // The text the view shows, as it was put there: the view's own plain
+    // text would turn some characters of stored lines into others.
+    QString m_shownText;
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
 
 ModalAnswerer::ModalAnswerer()
 {
@@ -16,7 +17,20 @@ void ModalAnswerer::poll()
     if (!modal || modal == handled) return;
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         handled = box;
-        boxes.append({box->windowTitle(), box->text(), box->detailedText(), box->icon()});
+        QStringList buttons;
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        boxes.append({box->windowTitle(), box->text(), box->detailedText(), box->icon(), buttons,
+                      box->defaultButton() ? box->defaultButton()->text() : QString()});
+        if (!buttonTexts.isEmpty()) {
+            const QString text = buttonTexts.takeFirst();
+            QTimer::singleShot(0, box, [box, text] {
+                for (QAbstractButton *button : box->buttons())
+                    if (!text.isEmpty() && button->text() == text) return button->click();
+                box->close();
+            });
+            return;
+        }
         const QMessageBox::StandardButton b =
             boxAnswers.isEmpty() ? defaultBoxAnswer : boxAnswers.takeFirst();
         QTimer::singleShot(0, box, [box, b] {

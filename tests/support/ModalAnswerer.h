@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 class ModalAnswerer {
@@ -17,6 +18,8 @@ public:
         QString text;
         QString detail;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QStringList buttons;   // every button's text
+        QString defaultButton; // the default button's text, empty when none is set
     };
 
     ModalAnswerer();
@@ -26,6 +29,11 @@ public:
     // Message boxes beyond the queued answers get the default answer.
     void answerBoxes(QList<QMessageBox::StandardButton> answers) { boxAnswers = answers; }
     void setDefaultBoxAnswer(QMessageBox::StandardButton b) { defaultBoxAnswer = b; }
+    // Boxes with buttons of their own texts: the next boxes are answered by
+    // clicking the button with these texts, in order, before any queued
+    // standard answer. An empty text closes the box without a click, as its
+    // window's close button would.
+    void clickButtons(QStringList texts) { buttonTexts = texts; }
 
     QList<Box> boxes;
 
@@ -35,6 +43,7 @@ private:
     QTimer timer;
     QPointer<QWidget> handled;
     QList<QMessageBox::StandardButton> boxAnswers;
+    QStringList buttonTexts;
     QMessageBox::StandardButton defaultBoxAnswer = QMessageBox::No;
 };
 

@@ -1,0 +1,48 @@
+#ifndef LOGPAGERULES_H
+#define LOGPAGERULES_H
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// The Log page's texts and what it makes of the activity log's lists.
+namespace LogPage {
+
+extern const char *const kAllDevices; // the combo's first item
+extern const char *const kEmptyLog;   // the view when there is nothing to show
+
+extern const char *const kClearTitle;
+extern const char *const kClearAllQuestion; // "All devices" selected
+extern const char *const kClearOneQuestion; // one device selected
+extern const char *const kSaveTitle;
+extern const char *const kSaveQuestion; // one device selected
+extern const char *const kSelectedDevice;
+extern const char *const kAllDevicesButton;
+extern const char *const kCancel;
+extern const char *const kDontSave;
+
+extern const char *const kSaveFilter;
+extern const char *const kSaveFailedTitle;
+extern const char *const kSaveFailedText;
+
+// The save dialog's proposed file in the given Documents folder.
+QString defaultSavePath(const QString &documents);
+
+// The combo's items, (text, log id): "All devices" (-1), then the log's devices.
+QList<QPair<QString, int>> comboItems(const QList<QPair<QString, int>> &devices);
+
+// What the view shows for the entry lines, newest first: the lines one under
+// the other, or the empty text.
+QString viewText(const QStringList &lines);
+
+// The file of the selected device: the view's text as it was shown, with no
+// line break after the last line.
+QByteArray selectedDeviceFile(const QString &shownText);
+// The file of all devices: every line followed by a line break.
+QByteArray allDevicesFile(const QStringList &lines);
+
+} // namespace LogPage
+
+#endif

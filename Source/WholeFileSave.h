@@ -1,0 +1,13 @@
+#ifndef WHOLEFILESAVE_H
+#define WHOLEFILESAVE_H
+
+#include <QByteArray>
+#include <QString>
+
+// Writes bytes as the whole new content of the file at path, or nothing: the
+// bytes go to a temporary file beside it, which replaces the file only once
+// every byte is written. False when the file could not be written; an
+// existing file is then left as it was.
+bool saveWholeFile(const QString &path, const QByteArray &bytes);
+
+#endif
