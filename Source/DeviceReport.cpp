@@ -1,6 +1,5 @@
 #include "DeviceReport.h"
 
-#include <QFile>
 #include <QHash>
 #include <QLocale>
 
@@ -9,6 +8,7 @@
 #include "FirmwareHash.h"
 #include "PageTexts.h"
 #include "RecordText.h"
+#include "WholeFileSave.h"
 
 const char *const DeviceReport::CompanyName = "Tovra, Inc.";
 const char *const DeviceReport::WebSite = "https://www.tovra.com";
@@ -161,13 +161,9 @@ bool DeviceReport::save(bool text, const QString &fileName, const DeviceInfo *de
     const QByteArray data = (header(text, collected) + driveSection(text, device) +
                              productSection(text, device) + footer(text))
                                 .toUtf8();
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return false;
-    // A full disk shows up as a short write or only when the buffer is
-    // flushed; either leaves a cut report that must not count as saved.
-    bool ok = file.write(data) == data.size() && file.flush();
-    file.close();
-    return ok && file.error() == QFileDevice::NoError;
+    // A report that cannot be written whole (a full disk) must neither count
+    // as saved nor cut short the report that was there before.
+    return saveWholeFile(fileName, data);
 }
 
 QString DeviceReport::header(bool text, const QDateTime *collected)

@@ -23,6 +23,15 @@ void cleanField(char (&field)[N], const QString &pattern, bool trimFirst)
 
 } // namespace
 
+QString productNameWithoutRevision(const QString &name)
+{
+    // Greedy: from the first opening parenthesis to the last closing one
+    // when a digit lies anywhere between them.
+    QString cut = name;
+    cut.remove(QRegExp(QStringLiteral("\\(.*\\d+.*\\)"), Qt::CaseSensitive, QRegExp::RegExp));
+    return cut.trimmed();
+}
+
 void sanitizeDevice(Device *device)
 {
     if (!device) return;
@@ -42,12 +51,8 @@ bool identifyDevice(CatalogRecord *record, int *reason, const QString &name, con
     CatalogRecord scratch{};
     if (!record) record = &scratch;
 
-    // A parenthesised part with a digit is a revision or size, not part of
-    // the catalog name: "Sample Dock (rev 2)" is looked up as "Sample Dock".
-    QString lookup = name;
-    lookup.remove(QRegExp(QStringLiteral("\\(.*\\d+.*\\)"), Qt::CaseSensitive, QRegExp::RegExp));
     char lookupName[100] = {};
-    const QByteArray local = lookup.trimmed().toLocal8Bit();
+    const QByteArray local = productNameWithoutRevision(name).toLocal8Bit();
     std::memcpy(lookupName, local.constData(),
                 static_cast<size_t>(qMin(local.size(), int(sizeof lookupName) - 1)));
 

@@ -22,6 +22,11 @@ void sanitizeDevice(Device *device);
 bool identifyDevice(CatalogRecord *record, int *reason, const QString &name, const QString &vendor,
                     int productId, int usbVendorId);
 
+// The product name without a parenthesised part that holds a digit (a
+// revision or a size), trimmed: "Sample Dock (rev 2)" is "Sample Dock", as
+// the catalog and the firmware service know the product.
+QString productNameWithoutRevision(const QString &name);
+
 // Whether the product handles HPA/DCO areas.
 bool supportsHpaDco(int productId, const QString &name, const QString &firmware);
 // Whether the product picks its HPA/DCO action on its own LCD screen.

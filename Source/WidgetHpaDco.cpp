@@ -1,16 +1,55 @@
 #include "WidgetHpaDco.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "HpaDcoPageTexts.h"
 
-WidgetHpaDco::WidgetHpaDco(ActivityLog *log, QWidget *parent) : QWidget(parent), log(log)
+WidgetHpaDco::WidgetHpaDco(ActivityLog *log, QWidget *parent) : QWidget(parent), m_log(log)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    auto *title = new QLabel(QStringLiteral("HPA/DCO Behavior"), this);
-    title->setObjectName(QStringLiteral("title"));
-    layout->addWidget(title);
-    layout->addStretch();
+    m_ui.setupUi(this);
+    m_ui.title->setText(QStringLiteral("HPA/DCO Behavior"));
 }
 
-void WidgetHpaDco::refresh(const Device *) {}
+WidgetHpaDco::~WidgetHpaDco() = default;
+
+void WidgetHpaDco::refresh(const Device *device)
+{
+    // Every refresh starts from the same state, whatever was shown before.
+    showNoDeviceMessage();
+    if (device) showDetails(*device);
+}
+
+void WidgetHpaDco::showNoDeviceMessage()
+{
+    m_ui.buttonSave->setEnabled(false);
+    m_ui.frameHpaDco->hide();
+    setMessage(HpaDcoPage::noDeviceMessage());
+    m_ui.saveStatus->setText(QStringLiteral(" "));
+}
+
+void WidgetHpaDco::showDetails(const Device &device)
+{
+    m_device = device;
+    m_ui.frameHpaDco->hide();
+    const HpaDcoPage::View view = HpaDcoPage::view(&m_device);
+    setMessage(view.message);
+    if (!view.frameShown) return;
+
+    setModeButton(m_device.dock.hpaDcoMode);
+    for (QRadioButton *b : {m_ui.radioLeaveInPlace, m_ui.radioTempBypassHpa, m_ui.radioPermUnideHpa,
+                            m_ui.radioPermUnhideHpaDco})
+        b->setEnabled(view.editable);
+    m_ui.buttonSave->setVisible(view.editable);
+    m_ui.frameHpaDco->show();
+}
+
+void WidgetHpaDco::setModeButton(int mode)
+{
+    QRadioButton *const buttons[] = {m_ui.radioLeaveInPlace, m_ui.radioTempBypassHpa,
+                                     m_ui.radioPermUnideHpa, m_ui.radioPermUnhideHpaDco};
+    buttons[HpaDcoPage::modeButton(mode)]->setChecked(true);
+}
+
+void WidgetHpaDco::setMessage(const QString &text)
+{
+    m_ui.message->setText(text);
+    m_ui.message->setVisible(!text.isEmpty());
+}

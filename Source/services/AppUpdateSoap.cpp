@@ -27,7 +27,8 @@ void AppUpdateSoap::clearUpdateInfo()
 
 QString AppUpdateSoap::soapErrorMessage(app::AppUpdateProxy &proxy, const char *context)
 {
-    return soapErrorText(context, proxy.soap->error, proxy.soap_fault_string());
+    return soapErrorText(context, proxy.soap->error, proxy.soap_fault_string(),
+                         lmxSoapAnswerCut(proxy.soap));
 }
 
 void AppUpdateSoap::checkForUpdates()

@@ -43,7 +43,8 @@ void FirmwareSoap::reset()
 
 QString FirmwareSoap::soapErrorMessage(fw::FirmwareProxy &proxy, const char *context)
 {
-    return soapErrorText(context, proxy.soap->error, proxy.soap_fault_string());
+    return soapErrorText(context, proxy.soap->error, proxy.soap_fault_string(),
+                         lmxSoapAnswerCut(proxy.soap));
 }
 
 bool FirmwareSoap::callService(const char *context,

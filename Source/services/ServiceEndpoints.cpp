@@ -8,16 +8,23 @@ const char ServiceEndpoints::firmwareBuiltIn[] = "http://firmware.example.com/se
 const char ServiceEndpoints::appUpdateBuiltIn[] =
     "http://updates.example.com/downloads/app_check_update.php";
 
+const char ServiceEndpoints::firmwareVariable[] = "LMX_FIRMWARE_SERVICE";
+const char ServiceEndpoints::appUpdateVariable[] = "LMX_APP_UPDATE_SERVICE";
+
 namespace {
 
 QMutex overrideLock;
 QString firmwareOverride;
 QString appUpdateOverride;
 
-QByteArray pick(const QString &override, const char *builtIn)
+QByteArray pick(const QString &override, const char *variable, const char *builtIn)
 {
-    QMutexLocker locker(&overrideLock);
-    return override.isEmpty() ? QByteArray(builtIn) : override.toLocal8Bit();
+    {
+        QMutexLocker locker(&overrideLock);
+        if (!override.isEmpty()) return override.toLocal8Bit();
+    }
+    const QByteArray standIn = qgetenv(variable);
+    return standIn.isEmpty() ? QByteArray(builtIn) : standIn;
 }
 
 void store(QString &override, const QString &url)
@@ -30,12 +37,12 @@ void store(QString &override, const QString &url)
 
 QByteArray ServiceEndpoints::firmware()
 {
-    return pick(firmwareOverride, firmwareBuiltIn);
+    return pick(firmwareOverride, firmwareVariable, firmwareBuiltIn);
 }
 
 QByteArray ServiceEndpoints::appUpdate()
 {
-    return pick(appUpdateOverride, appUpdateBuiltIn);
+    return pick(appUpdateOverride, appUpdateVariable, appUpdateBuiltIn);
 }
 
 void ServiceEndpoints::setFirmware(const QString &url)

@@ -5,8 +5,15 @@ constexpr int faultOfTheService = 12; // SOAP_FAULT: a faultcode of the service'
 constexpr int noConnection = 28;      // SOAP_TCP_ERROR
 } // namespace
 
-QString soapErrorText(const char *context, int code, const char *faultString)
+QString soapErrorText(const char *context, int code, const char *faultString, AnswerCut cut)
 {
+    if (cut == AnswerCut::TimedOut)
+        return QStringLiteral("%1: Tovra's servers did not answer in time. Please try again later.")
+            .arg(QString::fromUtf8(context));
+    if (cut == AnswerCut::Closed)
+        return QStringLiteral("%1: The connection to Tovra's servers closed before the whole "
+                              "answer arrived. Please try again later.")
+            .arg(QString::fromUtf8(context));
     // An empty fault text counts as none: a service fault of its own would otherwise reach the
     // user as a blank message.
     const bool hasText = faultString && *faultString;

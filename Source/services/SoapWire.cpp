@@ -3,11 +3,70 @@
 #include "ServiceTransferLimit.h"
 #include "envH.h"
 
+#include <sys/socket.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace {
+
 std::atomic<LmxSoapContextHook> contextHook{nullptr};
+
+// A plugin of the runtime, so that its record lives and dies with the context: the socket
+// receiver it wraps, and how the first receive that gave nothing ended.
+const char answerWatchId[] = "lmx-answer-watch";
+
+struct AnswerWatch {
+    size_t (*receive)(struct soap *, char *, size_t);
+    AnswerCut end;
+};
+
+AnswerWatch *answerWatch(struct soap *soap)
+{
+    return static_cast<AnswerWatch *>(soap_lookup_plugin(soap, answerWatchId));
+}
+
+// The runtime's receiver returns nothing both when the peer has closed the connection and when
+// it gave up waiting (a receive time-out or the transfer bound); a look at the socket tells them
+// apart: a closed or broken connection has nothing more to give.
+size_t watchedReceive(struct soap *soap, char *buffer, size_t length)
+{
+    AnswerWatch *watch = answerWatch(soap);
+    if (!watch) return 0;
+    const size_t received = watch->receive(soap, buffer, length);
+    if (received == 0 && watch->end == AnswerCut::None && soap_valid_socket(soap->socket)) {
+        char next;
+        const ssize_t peeked = ::recv(soap->socket, &next, 1, MSG_PEEK | MSG_DONTWAIT);
+        const bool open = peeked > 0 || (peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+        watch->end = open ? AnswerCut::TimedOut : AnswerCut::Closed;
+    }
+    return received;
+}
+
+void deleteAnswerWatch(struct soap *, struct soap_plugin *plugin)
+{
+    delete static_cast<AnswerWatch *>(plugin->data);
+}
+
+int copyAnswerWatch(struct soap *, struct soap_plugin *copy, struct soap_plugin *original)
+{
+    copy->data = new (std::nothrow) AnswerWatch(*static_cast<AnswerWatch *>(original->data));
+    return copy->data ? SOAP_OK : SOAP_EOM;
+}
+
+int createAnswerWatch(struct soap *soap, struct soap_plugin *plugin, void *)
+{
+    plugin->id = answerWatchId;
+    plugin->data = new (std::nothrow) AnswerWatch{soap->frecv, AnswerCut::None};
+    if (!plugin->data) return SOAP_EOM;
+    plugin->fcopy = copyAnswerWatch;
+    plugin->fdelete = deleteAnswerWatch;
+    soap->frecv = watchedReceive;
+    return SOAP_OK;
+}
+
 } // namespace
 
 int lmxSoapOutString(struct soap *soap, const char *tag, int id, const std::string &text,
@@ -103,7 +162,24 @@ void lmxSoapPrepareCall(struct soap *soap)
     soap->recv_timeout = timeoutSeconds;
     soap->transfer_timeout = ServiceTransferLimit::seconds();
     soap->recv_maxlength = lmxSoapMaxAnswerBytes;
+    // Before the hook, which may replace the sockets altogether. Without the watch (out of
+    // memory) failures are told by their codes alone.
+    if (AnswerWatch *watch = answerWatch(soap))
+        watch->end = AnswerCut::None;
+    else
+        soap_register_plugin(soap, createAnswerWatch);
     if (const LmxSoapContextHook hook = contextHook.load()) hook(soap);
+}
+
+AnswerCut lmxSoapAnswerCut(struct soap *soap)
+{
+    const AnswerWatch *watch = answerWatch(soap);
+    const AnswerCut seen = watch ? watch->end : AnswerCut::None;
+    const int code = soap->error;
+    if (code == SOAP_EOF) return seen;
+    // A success status as the failure: its envelope never came whole, be it empty.
+    if (code >= 200 && code < 300) return seen == AnswerCut::TimedOut ? seen : AnswerCut::Closed;
+    return AnswerCut::None;
 }
 
 void lmxSoapSetContextHook(LmxSoapContextHook hook)

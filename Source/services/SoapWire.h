@@ -3,6 +3,8 @@
 // generated serializers and proxies are patched at build time (PatchGenerated.cmake) to call
 // these functions instead. They serve both families, fw and app.
 
+#include "SoapErrorText.h"
+
 #include <stdsoap2.h>
 
 #include <string>
@@ -42,8 +44,15 @@ constexpr ULONG64 lmxSoapMaxAnswerBytes = 16 * 1024 * 1024;
 // connecting, sending and each receive give up after 10 s, so that a service that never answers
 // cannot hold the caller's dialog open; sending the request and reading the answer each give up
 // after ServiceTransferLimit::seconds() in all, so that one that trickles cannot either; an
-// answer over lmxSoapMaxAnswerBytes fails. Ends with the context hook, when one is set.
+// answer over lmxSoapMaxAnswerBytes fails. The receiving socket is watched for how the answer
+// ended (lmxSoapAnswerCut). Ends with the context hook, when one is set.
 void lmxSoapPrepareCall(struct soap *soap);
+
+// Whether the last call on a prepared context failed because its answer was cut: the runtime
+// gives up on a silent service and on a closed connection alike with the code -1, or with the
+// answer's HTTP status once its header had come (also when the body was empty), and no fault
+// text that says which.
+AnswerCut lmxSoapAnswerCut(struct soap *soap);
 
 // For fuzz targets and tests: runs on every call's context at the end of lmxSoapPrepareCall,
 // where it may put a transport of its own in place of the sockets (the context's fopen, fsend,

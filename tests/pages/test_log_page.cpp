@@ -16,6 +16,7 @@
 #include "ActivityLog.h"
 #include "AppSettings.h"
 #include "AppSettingsReset.h"
+#include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "FreshHome.h"
 #include "LogPageRules.h"
@@ -24,7 +25,6 @@
 #include "RigSamples.h"
 #include "SaveFileAnswerer.h"
 #include "SleepRecorder.h"
-#include "WholeFileSave.h"
 #include "WidgetLog.h"
 #include "WidgetLookup.h"
 #include "lmx3.h"
@@ -51,18 +51,6 @@ void entry(ActivityLog &log, int productId, const QString &name, const QString &
     log.addEntry(details, &when);
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 } // namespace
 
 class TestLogPage : public QObject {
@@ -75,10 +63,6 @@ private slots:
     void viewText_data();
     void viewText();
     void allDevicesFile();
-    void saveWholeFile_data();
-    void saveWholeFile();
-    void saveStoppedByFileSizeLimit_data();
-    void saveStoppedByFileSizeLimit();
 
     void form();
     void devicesAndEntries();
@@ -160,69 +144,6 @@ void TestLogPage::allDevicesFile()
     QCOMPARE(LogPage::allDevicesFile({}), QByteArray());
     QCOMPARE(LogPage::allDevicesFile({QStringLiteral("[x] \u00e9"), QStringLiteral("[y] b")}),
              QByteArray("[x] \xc3\xa9\n[y] b\n"));
-}
-
-// Where the file goes, and what is there before: the whole new file, or no
-// change at all.
-void TestLogPage::saveWholeFile_data()
-{
-    QTest::addColumn<QString>("relativePath");
-    QTest::addColumn<QByteArray>("before"); // empty: no file before
-    QTest::addColumn<bool>("saved");
-
-    QTest::newRow("new file") << "new.txt" << QByteArray() << true;
-    QTest::newRow("longer old file replaced whole") << "old.txt" << QByteArray(4096, 'o') << true;
-    QTest::newRow("folder that does not exist") << "missing/log.txt" << QByteArray() << false;
-    QTest::newRow("folder that is a file") << "plain/log.txt" << QByteArray() << false;
-}
-
-void TestLogPage::saveWholeFile()
-{
-    QFETCH(QString, relativePath);
-    QFETCH(QByteArray, before);
-    QFETCH(bool, saved);
-
-    QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath("plain"), "a file, not a folder"));
-    const QString path = dir.filePath(relativePath);
-    if (!before.isEmpty()) QVERIFY(writeFile(path, before));
-
-    const QByteArray bytes = "line one\nline two";
-    QCOMPARE(::saveWholeFile(path, bytes), saved);
-    QCOMPARE(readFile(path), saved ? bytes : before.isEmpty() ? "<no file>" : before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
-             before.isEmpty() && !saved ? 1 : 2); // nothing left behind
-}
-
-// A write that stops partway (a full disk) leaves the old file as it was and
-// no temporary file beside it: whether the write itself comes back short or
-// only the flush of the buffered bytes fails.
-void TestLogPage::saveStoppedByFileSizeLimit_data()
-{
-    QTest::addColumn<int>("size");
-    QTest::newRow("fails at the flush") << 4 * 1024;
-    QTest::newRow("fails at the write") << 64 * 1024;
-}
-
-void TestLogPage::saveStoppedByFileSizeLimit()
-{
-    QFETCH(int, size);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("log.txt");
-    QVERIFY(writeFile(path, "the old log\n"));
-    const QByteArray bytes(size, 'x');
-    bool saved = true;
-    {
-        FileSizeLimit limit(1000);
-        QVERIFY(limit.active());
-        saved = ::saveWholeFile(path, bytes);
-    }
-    QVERIFY(!saved);
-    QCOMPARE(readFile(path), QByteArray("the old log\n"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"log.txt"});
-
-    QVERIFY(::saveWholeFile(path, bytes)); // the same save with room to spare
-    QCOMPARE(readFile(path), bytes);
 }
 
 void TestLogPage::form()

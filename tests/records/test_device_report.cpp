@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "DeviceReport.h"
+#include "FileBytes.h"
+#include "FileSizeLimit.h"
 #include "FreshHome.h"
 #include "SampleDeviceInfo.h"
 
@@ -22,12 +24,6 @@ const char *const DotRule =
 QString body(bool text, const DeviceInfo &d)
 {
     return DeviceReport::driveSection(text, &d) + DeviceReport::productSection(text, &d);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -489,19 +485,33 @@ void TestDeviceReport::saveWritesWholeFile()
     QVERIFY(html.endsWith("</a></p></html>"));
 }
 
+// A report that cannot be written whole is not saved, and the report that
+// was there before stays as it was.
 void TestDeviceReport::saveReportsFailure_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("no such folder") << "/nonexistent-folder/report.txt";
-    QTest::newRow("device full") << "/dev/full";
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("no such folder") << "missing/report.txt" << false;
+    QTest::newRow("disk full, old report kept") << "report.txt" << true;
 }
 
 void TestDeviceReport::saveReportsFailure()
 {
     QFETCH(QString, file);
-    if (file == "/dev/full" && !QFile::exists(file)) QSKIP("no /dev/full here");
+    QFETCH(bool, diskFull);
+    FreshHome home;
+    const QString path = home.path() + "/" + file;
+    const QByteArray old = "the report saved last week\n";
+    if (diskFull) QVERIFY(writeFile(path, old));
     const DeviceInfo d = sample::dockWithDrive();
-    QVERIFY(!DeviceReport::save(true, file, &d, nullptr));
+    bool saved = true;
+    {
+        FileSizeLimit limit(100); // a full disk, also for root
+        QVERIFY(limit.active());
+        saved = DeviceReport::save(true, path, &d, nullptr);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(readFile(path), diskFull ? old : QByteArray("<no file>"));
 }
 
 QTEST_GUILESS_MAIN(TestDeviceReport)

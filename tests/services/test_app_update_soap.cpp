@@ -151,6 +151,11 @@ void TestAppUpdateSoap::errorText_data()
     QTest::newRow("HTTP 500 without SOAP")
         << ServiceDouble::http("<html>oops</html>", 500, "Internal Server Error", "text/html")
         << "checkForUpdates: SOAP error #500";
+    const QByteArray whole = ServiceDouble::soap(appAnswer(release("true", "a", "http://u")));
+    QTest::newRow("closed in the body")
+        << whole.left(whole.indexOf("<SOAP-ENV:Body>"))
+        << "checkForUpdates: The connection to Tovra's servers closed before the whole answer "
+           "arrived. Please try again later.";
 }
 
 void TestAppUpdateSoap::errorText()

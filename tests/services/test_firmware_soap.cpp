@@ -186,6 +186,23 @@ void TestFirmwareSoap::errorText_data()
         << "getCurrentFirmwarePreview: SOAP error #-1";
     QTest::newRow("HTTP 404") << ServiceDouble::http("gone", 404, "Not Found", "text/plain")
                               << "getCurrentFirmwarePreview: HTTP/1.1 404 Not Found (404)";
+
+    // The service closes the connection before its whole answer has come: the runtime's own
+    // report (the status line, or -1) would say nothing a user understands.
+    const QByteArray whole = ServiceDouble::soap(previewAnswer());
+    const int header = whole.indexOf("\r\n\r\n") + 4;
+    const QString closed = QStringLiteral(
+        "getCurrentFirmwarePreview: The connection to Tovra's servers closed before the whole "
+        "answer arrived. Please try again later.");
+    QTest::newRow("closed without an answer") << QByteArray() << closed;
+    QTest::newRow("closed in the status line") << whole.left(10) << closed;
+    QTest::newRow("closed after the header") << whole.left(header) << closed;
+    QTest::newRow("empty body") << ServiceDouble::http({}) << closed;
+    QTest::newRow("closed in the body") << whole.left((header + whole.size()) / 2) << closed;
+    QTest::newRow("closed in a body of no stated length")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n") +
+               whole.mid(header, 200)
+        << closed;
 }
 
 void TestFirmwareSoap::errorText()

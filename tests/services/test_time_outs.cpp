@@ -1,7 +1,8 @@
 // A service that never answers, or a host that swallows connection attempts, must not hold an
 // update check open: every call gives up after 10 s and reports it like any other failure,
 // while a slow answer within the bound still counts. Nor may one that trickles its answer a
-// byte at a time, each within 10 s: the whole exchange has a bound of its own.
+// byte at a time, each within 10 s: the whole exchange has a bound of its own. A service that
+// falls silent, before or in the middle of its answer, is reported as not answering in time.
 #include "AppUpdateSoap.h"
 #include "CannedAnswers.h"
 #include "FirmwareSoap.h"
@@ -139,8 +140,13 @@ void TestTimeOuts::callsGiveUpAtTheirBounds()
     slow.setAnswer(ServiceDouble::soap(previewAnswer()));
     SwallowingHost swallowing;
     QVERIFY(swallowing.port() != 0);
+    // Silent after the header, and in the middle of the body.
+    ServiceDouble stalling;
+    stalling.setManner(ServiceDouble::Manner::Stall);
+    const QByteArray preview = ServiceDouble::soap(previewAnswer());
+    const QByteArray app = ServiceDouble::soap(appAnswer(release("true", "a.dmg", "http://u")));
 
-    Check checks[6];
+    Check checks[8];
     ServiceTransferLimit::setSeconds(transferSeconds);
     pointAt(trickling.url({}));
     startPreview(checks[5], this);
@@ -153,6 +159,13 @@ void TestTimeOuts::callsGiveUpAtTheirBounds()
     pointAt(slow.url({}));
     startPreview(checks[2], this);
     QTRY_COMPARE_WITH_TIMEOUT(slow.requests().size(), 1, 5000);
+    pointAt(stalling.url({}));
+    stalling.setAnswer(preview.left(preview.size() / 2));
+    startPreview(checks[6], this);
+    QTRY_COMPARE_WITH_TIMEOUT(stalling.requests().size(), 1, 5000);
+    stalling.setAnswer(app.left(app.indexOf("\r\n\r\n") + 4));
+    startAppCheck(checks[7], this);
+    QTRY_COMPARE_WITH_TIMEOUT(stalling.requests().size(), 2, 5000);
     pointAt(QStringLiteral("http://127.0.0.1:%1").arg(swallowing.port()));
     startPreview(checks[3], this);
     startAppCheck(checks[4], this);
@@ -167,13 +180,16 @@ void TestTimeOuts::callsGiveUpAtTheirBounds()
     // A slow answer within the bound still counts.
     QCOMPARE(checks[2].message, QString());
     QVERIFY2(checks[2].elapsedMs >= 2500, qPrintable(QString::number(checks[2].elapsedMs)));
-    for (int i : {0, 1, 3, 4}) {
+    for (int i : {0, 1, 3, 4, 6, 7}) {
         QVERIFY2(checks[i].elapsedMs >= 9500, qPrintable(QString::number(checks[i].elapsedMs)));
         QVERIFY2(checks[i].elapsedMs < 20000, qPrintable(QString::number(checks[i].elapsedMs)));
     }
-    // The runtime gives an expired receive no fault text.
-    QCOMPARE(checks[0].message, QStringLiteral("getCurrentFirmwarePreview: SOAP error #-1"));
-    QCOMPARE(checks[1].message, QStringLiteral("checkForUpdates: SOAP error #-1"));
+    const QString late =
+        QStringLiteral(": Tovra's servers did not answer in time. Please try again later.");
+    QCOMPARE(checks[0].message, "getCurrentFirmwarePreview" + late);
+    QCOMPARE(checks[1].message, "checkForUpdates" + late);
+    QCOMPARE(checks[6].message, "getCurrentFirmwarePreview" + late);
+    QCOMPARE(checks[7].message, "checkForUpdates" + late);
     const QString unreachable = QStringLiteral(
         "Could not reach Tovra servers. Make sure you are connected to the internet.");
     QCOMPARE(checks[3].message, unreachable);
@@ -183,7 +199,7 @@ void TestTimeOuts::callsGiveUpAtTheirBounds()
     QVERIFY2(checks[5].elapsedMs >= transferSeconds * 1000 - 500,
              qPrintable(QString::number(checks[5].elapsedMs)));
     QVERIFY2(checks[5].elapsedMs < 9000, qPrintable(QString::number(checks[5].elapsedMs)));
-    QCOMPARE(checks[5].message, QStringLiteral("getCurrentFirmwarePreview: SOAP error #-1"));
+    QCOMPARE(checks[5].message, "getCurrentFirmwarePreview" + late);
 }
 
 QTEST_GUILESS_MAIN(TestTimeOuts)

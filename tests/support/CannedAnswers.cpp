@@ -10,6 +10,19 @@ QByteArray nameOf(const QByteArray &element)
     return space < 0 ? element : element.left(space);
 }
 
+QByteArray releaseChildren(const QByteArray &available, const QByteArray &fileName,
+                           const QByteArray &url, int versionIndex)
+{
+    return "<available>" + available + "</available><fileName>" + fileName +
+           "</fileName><fileSize>1048576</fileSize><fileType>dmg</fileType>"
+           "<fileMd5Hash>0123456789abcdef0123456789abcdef</fileMd5Hash>"
+           "<description>Release</description><versionString>3.1.0.0</versionString>"
+           "<versionIndex>" +
+           QByteArray::number(versionIndex) + "</versionIndex><url>" + url +
+           "</url>"
+           "<uploadTimestamp>1700000000</uploadTimestamp><changeLog>More</changeLog>";
+}
+
 } // namespace
 
 const QByteArray previewChildren =
@@ -33,15 +46,12 @@ QByteArray previewAnswer(const QByteArray &children, const QByteArray &wrapper,
 QByteArray release(const QByteArray &available, const QByteArray &fileName, const QByteArray &url,
                    const QByteArray &more)
 {
-    return "<available>" + available + "</available><fileName>" + fileName +
-           "</fileName><fileSize>1048576</fileSize><fileType>dmg</fileType>"
-           "<fileMd5Hash>0123456789abcdef0123456789abcdef</fileMd5Hash>"
-           "<description>Release</description><versionString>3.1.0.0</versionString>"
-           "<versionIndex>14</versionIndex><url>" +
-           url +
-           "</url>"
-           "<uploadTimestamp>1700000000</uploadTimestamp><changeLog>More</changeLog>" +
-           more;
+    return releaseChildren(available, fileName, url, 14) + more;
+}
+
+QByteArray releaseAt(int versionIndex, const QByteArray &url)
+{
+    return releaseChildren("true", "Lumaris-3.1.0.0.dmg", url, versionIndex);
 }
 
 QByteArray appAnswer(const QByteArray &currentApp, const QByteArray &more,

@@ -17,6 +17,10 @@ QByteArray previewAnswer(const QByteArray &children = previewChildren,
 QByteArray release(const QByteArray &available, const QByteArray &fileName, const QByteArray &url,
                    const QByteArray &more = {});
 
+// The children of an available release "Lumaris-3.1.0.0.dmg" of the given version index (the
+// answers of appAnswer have the index 12), downloadable at url.
+QByteArray releaseAt(int versionIndex, const QByteArray &url = "http://updates.example.com/l.dmg");
+
 // A user manual's ReleaseDetails, available, named manual.pdf.
 extern const QByteArray manual;
 

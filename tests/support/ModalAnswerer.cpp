@@ -21,7 +21,8 @@ void ModalAnswerer::poll()
         for (QAbstractButton *button : box->buttons())
             buttons << button->text();
         boxes.append({box->windowTitle(), box->text(), box->detailedText(), box->icon(), buttons,
-                      box->defaultButton() ? box->defaultButton()->text() : QString()});
+                      box->defaultButton() ? box->defaultButton()->text() : QString(),
+                      box->textFormat()});
         if (!buttonTexts.isEmpty()) {
             const QString text = buttonTexts.takeFirst();
             QTimer::singleShot(0, box, [box, text] {
@@ -39,5 +40,8 @@ void ModalAnswerer::poll()
             else
                 box->done(b);
         });
+    } else if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && dialogHandler) {
+        handled = dialog;
+        QTimer::singleShot(0, dialog, [dialog, handler = dialogHandler] { handler(dialog); });
     }
 }

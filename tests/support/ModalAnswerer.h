@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 class ModalAnswerer {
 public:
@@ -20,6 +21,7 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QStringList buttons;   // every button's text
         QString defaultButton; // the default button's text, empty when none is set
+        Qt::TextFormat textFormat = Qt::AutoText; // how the box reads its text
     };
 
     ModalAnswerer();
@@ -35,6 +37,11 @@ public:
     // window's close button would.
     void clickButtons(QStringList texts) { buttonTexts = texts; }
 
+    // Modal dialogs other than message boxes (the program's own dialogs,
+    // progress dialogs) are given to this handler, once each as they come
+    // up, from the event loop; the handler closes those it wants closed.
+    void handleDialogs(std::function<void(QDialog *)> handler) { dialogHandler = handler; }
+
     QList<Box> boxes;
 
 private:
@@ -45,6 +52,7 @@ private:
     QList<QMessageBox::StandardButton> boxAnswers;
     QStringList buttonTexts;
     QMessageBox::StandardButton defaultBoxAnswer = QMessageBox::No;
+    std::function<void(QDialog *)> dialogHandler;
 };
 
 #endif

@@ -102,4 +102,12 @@ void addVolume(DeviceInfo &d, const char *name, uint64_t totalBytes)
     volume.totalBytes = totalBytes;
 }
 
+void setSmart(DeviceInfo &d, int attributeId, int32_t raw)
+{
+    const int slot = SmartSlot(attributeId);
+    if (slot < 0) qFatal("sample::setSmart: the library keeps no attribute %d", attributeId);
+    d.drive.smartValid = true;
+    d.drive.smart.values[slot] = raw;
+}
+
 } // namespace sample

@@ -52,6 +52,10 @@ void setText(char (&field)[N], const QString &text)
 // Appends a mounted volume to the drive's table.
 void addVolume(DeviceInfo &d, const char *name, uint64_t totalBytes = UINT64_MAX);
 
+// Gives the drive SMART data (the SMART-valid flag set) with the raw value of
+// one of the attributes the library keeps (kSmartAttributeIds).
+void setSmart(DeviceInfo &d, int attributeId, int32_t raw);
+
 } // namespace sample
 
 #endif

@@ -1,5 +1,7 @@
 #include "ServiceDouble.h"
 
+#include "HttpRequest.h"
+
 #include <QHash>
 #include <QHostAddress>
 #include <QMutexLocker>
@@ -31,21 +33,19 @@ private:
     {
         QByteArray &buffer = m_buffers[socket];
         buffer += socket->readAll();
-        const int headerEnd = buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0) return;
-        int length = 0;
-        for (const QByteArray &line : buffer.left(headerEnd).split('\n')) {
-            const QByteArray header = line.trimmed();
-            if (header.toLower().startsWith("content-length:"))
-                length = header.mid(int(sizeof "content-length:") - 1).trimmed().toInt();
-        }
-        if (buffer.size() < headerEnd + 4 + length) return;
-        const QByteArray request = buffer;
+        HttpRequest request;
+        const HttpRequest::Status status = HttpRequest::take(buffer, request);
+        if (status == HttpRequest::Incomplete) return;
+        // A request the double cannot read is kept as it came and answered all the same.
+        m_owner->record(status == HttpRequest::Complete ? request.raw : buffer);
         m_buffers.remove(socket);
-        m_owner->record(request);
 
         const ServiceDouble::Plan plan = m_owner->plan();
         if (plan.manner == ServiceDouble::Manner::Silent) return;
+        if (plan.manner == ServiceDouble::Manner::Stall) {
+            socket->write(plan.answer);
+            return;
+        }
         if (plan.manner == ServiceDouble::Manner::Trickle) {
             trickle(socket, plan.answer, plan.delayMs);
             return;

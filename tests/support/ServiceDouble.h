@@ -19,6 +19,7 @@ public:
         Answer,  // answer each request, after the delay if one is set
         Silent,  // read each request and never answer, keeping the connection open
         Trickle, // answer each request one byte at a time, a byte each delay
+        Stall,   // write the answer at once, then keep the connection open without a further byte
     };
 
     ServiceDouble();

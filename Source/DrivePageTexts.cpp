@@ -1,0 +1,183 @@
+#include "DrivePageTexts.h"
+
+#include "CapacityTexts.h"
+#include "Device.h"
+#include "PageTexts.h"
+#include "RecordText.h"
+
+#include <climits>
+
+namespace DrivePage {
+
+namespace {
+
+const uint64_t Unknown = UINT64_MAX;
+const QString NoNumber = QStringLiteral("---");
+
+// A volume name with its line breaks made visible as one character each, so
+// that the list keeps one name a line whatever a name holds.
+QString oneLine(QString name)
+{
+    for (QChar &c : name)
+        if (c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == QChar(0x85) ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QChar::ReplacementCharacter;
+    return name;
+}
+
+QString countText(uint64_t count)
+{
+    return count == Unknown ? NoNumber : QString::number(count);
+}
+
+// Sector size times count, or "---" when the count is unknown or the product
+// does not fit in 64 bits (a wrapped number would look like a real size).
+QString bytesText(uint64_t count, int sectorSize)
+{
+    uint64_t bytes = 0;
+    if (count == Unknown || __builtin_mul_overflow(count, uint64_t(uint32_t(sectorSize)), &bytes))
+        return NoNumber;
+    return QString::number(bytes);
+}
+
+QString percentText(int percent)
+{
+    return percent < 0 ? NoNumber : QStringLiteral("%1%").arg(percent);
+}
+
+CapacityRow row(uint64_t count, int sectorSize, uint64_t max)
+{
+    CapacityRow r;
+    r.sectors = countText(count);
+    r.bytes = bytesText(count, sectorSize);
+    r.percent = percentText(percentOf(count, max));
+    return r;
+}
+
+// A status number: the decimal value, or the grey Unavailable for -1.
+Value number(int32_t value)
+{
+    return value == -1 ? Value::unavailable() : Value::plain(QString::number(value));
+}
+
+} // namespace
+
+Value Value::unavailable()
+{
+    return {unavailableText(), true};
+}
+
+QString noDriveMessage(const Device *dev)
+{
+    if (!dev || !dev->dock.present)
+        return QStringLiteral("<p>No Tovra products with drives could be found.<p><p>Connect a "
+                              "drive to a Tovra product to view drive information.</p>");
+    return QStringLiteral("<p>Could not find a drive connected to the device.</p><p>Make sure that "
+                          "the drive is formatted and mounted successfully with a drive letter "
+                          "before rescanning.</p>");
+}
+
+Details details(const Device &dev)
+{
+    const DiskInfo &disk = dev.drive.disk;
+    Details d;
+    d.manufacturer = fieldText(disk.vendor);
+    d.model = fieldText(disk.model);
+    d.serial = fieldText(disk.serialNumber);
+    d.fwRev = fieldText(disk.firmware);
+    d.modelTitle = dev.isUwbDevice ? QStringLiteral("Product:") : QStringLiteral("Model:");
+
+    const int maxVolumes = int(sizeof disk.volumes / sizeof disk.volumes[0]);
+    const int count = qBound(0, int(disk.volumeCount), maxVolumes);
+    QString names;
+    for (int i = 0; i < count; ++i) {
+        if (!names.isEmpty()) names += '\n';
+        names += oneLine(fieldText(disk.volumes[i].name));
+    }
+    d.volumes = names.isEmpty() ? Value::unavailable() : Value::plain(names);
+    d.volumesTitle = QStringLiteral("Mounted Volume%1:")
+                         .arg(disk.volumeCount == 1 ? QString() : QStringLiteral("s"));
+    return d;
+}
+
+int percentOf(uint64_t part, uint64_t max)
+{
+    // A maximum of 0 (a drive that reports no size) gives no share at all.
+    if (part == Unknown || max == Unknown || max == 0) return -1;
+    const double share = double(part) / double(max) * 100.0;
+    // Only visible can exceed max, and only on a drive that misreports; a
+    // share too large for an int is no number worth showing.
+    if (share + 0.5 >= double(INT_MAX)) return -1;
+    return int(share + 0.5);
+}
+
+Capacity capacity(const Device &dev)
+{
+    uint64_t max = Unknown, visible = Unknown, hpa = Unknown, dco = Unknown, unused = Unknown;
+    int sectorSize = 0;
+    driveCapacityInfo(&dev.drive, &max, &visible, &hpa, &dco, &unused, &sectorSize);
+
+    Capacity c;
+    c.max = row(max, sectorSize, Unknown); // its own share is never shown
+    c.visible = row(visible, sectorSize, max);
+    c.hpa = row(hpa, sectorSize, max);
+    c.dco = row(dco, sectorSize, max);
+    c.unused = row(unused, sectorSize, max);
+
+    const bool dock = !dev.isUwbDevice;
+    c.unused.shown = unused != 0 && unused != Unknown;
+    c.hpa.shown = dock && hpa != Unknown;
+    c.dco.shown = dock && dco != Unknown;
+    c.hpaLedShown = dock && hpa == Unknown;
+    c.dcoLedShown = dock && dco == Unknown;
+    c.sectorSize = QStringLiteral("1 sector = %1 bytes").arg(sectorSize);
+    return c;
+}
+
+Status status(const Device &dev)
+{
+    Status s;
+    s.shown = !dev.isUwbDevice;
+    if (!s.shown) return s;
+
+    const DriveInfo &drive = dev.drive;
+    int32_t startsStops, badSectors, powerCycles, temperature;
+    if (drive.smartValid) {
+        startsStops = drive.smart.values[SmartSlot(4)];
+        badSectors = drive.smart.values[SmartSlot(5)];
+        powerCycles = drive.smart.values[SmartSlot(12)];
+        temperature = drive.smart.values[SmartSlot(194)];
+    } else {
+        startsStops = int32_t(drive.driveValues[0]);
+        powerCycles = int32_t(drive.driveValues[1]);
+        badSectors = int32_t(drive.driveValues[2]);
+        temperature = drive.temperature[0];
+    }
+    const int32_t health = drive.health[0];
+
+    s.health = health == 0   ? Value::plain(QStringLiteral("Healthy"))
+               : health == 1 ? Value::plain(QStringLiteral("Failing"))
+                             : Value::unavailable();
+    s.temperature =
+        temperature == -1
+            ? Value::unavailable()
+            : Value::plain(QStringLiteral("%1 %2C").arg(temperature).arg(QChar(0x00B0)));
+    s.startsStops = number(startsStops);
+    s.powerCycles = number(powerCycles);
+    s.badSectors = number(badSectors);
+
+    s.messageShown = startsStops == -1 && badSectors == -1 && powerCycles == -1 &&
+                     temperature == -1 && health == -1;
+    if (s.messageShown) {
+        if (dev.dock.version > 0)
+            s.message = QStringLiteral("Drive is warming up...\nRescan in a few seconds.");
+        else if (dev.interconnect == 11)
+            s.message = QStringLiteral("Try connecting over USB 2.0 for status information.");
+        else
+            s.message = QStringLiteral(
+                "Drive status information is unavailable. Check for firmware updates.");
+    }
+    return s;
+}
+
+} // namespace DrivePage
