@@ -26,12 +26,16 @@ bool isKnownFirmwareHash(const QString &hash)
     return false;
 }
 
+bool hasFirmwareHash(const QString &hash)
+{
+    return hash.count(QLatin1Char('0')) != hash.size();
+}
+
 void storeFirmwareHash(DeviceInfo *info, const QString &hash)
 {
     if (!info) return;
     setFieldText(info->dock.hashText, hash);
     // Judged on what was stored: a longer text may begin with the zeros.
-    const QString stored = fieldText(info->dock.hashText);
-    if (stored.count(QLatin1Char('0')) == stored.size())
+    if (!hasFirmwareHash(fieldText(info->dock.hashText)))
         setFieldText(info->dock.hashText, QString());
 }

@@ -14,6 +14,10 @@ void readFirmwareHash(int diskNumber, QString *hash);
 // True when the text is one of the firmware hashes known to be good.
 bool isKnownFirmwareHash(const QString &hash);
 
+// False for an empty text and for one of zeros only: a read that timed out
+// gives all zeros, which is no hash.
+bool hasFirmwareHash(const QString &hash);
+
 // Stores a hash read by a scan in the record's hash field (at most 32 bytes).
 // A read that timed out gives all zeros; that is no hash, so it is stored as
 // an empty text, as is an empty one.

@@ -70,6 +70,8 @@ void TestPagesFollowSelection::demoDevices()
          "radioPermUnideHpa"},
         {"Forensic DuoBerth | SEIZED DESKTOP", "TB2000", "Healthy", true, lcd, nullptr},
         {"USB Clampwell | THUMBDRIVE", "Pocket 64", nullptr, false, none, nullptr},
+        {"Media Clampwell | SDCARD", "CardReader SD", nullptr, false, none, nullptr},
+        {"Berth Dock 10 | CASE-3310", "KS500LX", "Healthy", true, view, nullptr},
     };
     auto *combo = child<QComboBox>(w, "comboDeviceList");
     QCOMPARE(combo->count(), int(std::size(devices)));

@@ -55,9 +55,12 @@ void TestDemoRig::devicesDecode()
         {"USB Clampwell", -1, 0x100, 8, 1, true},
         {"Tovra Capstan Duo", 2, 0x16, 9, 1, false},
         {"Tovra Bridge", 2, 0, 10, 1, false},
+        {"Media Clampwell", -1, 0x56, 20, 1, true},
+        {"Berth Dock 10", 2, 0x57, 21, 1, false},
     };
-    QCOMPARE(LibRescan(0, 1, 0), 9);
-    for (int i = 0; i < 9; ++i) {
+    const int count = int(sizeof expected / sizeof expected[0]);
+    QCOMPARE(LibRescan(0, 1, 0), count);
+    for (int i = 0; i < count; ++i) {
         DeviceInfo info;
         QCOMPARE(LibGetDeviceInfo(i, &info), 1);
         QCOMPARE(info.dock.name, expected[i].name);
@@ -96,7 +99,7 @@ void TestDemoRig::writeBlockerHash()
 void TestDemoRig::standInsSeeTheVolumes()
 {
     const std::vector<host::MountEntry> table = host::MountTable();
-    QCOMPARE(table.size(), size_t(10)); // every drive but the first, and the plain disk
+    QCOMPARE(table.size(), size_t(12)); // every drive but the first, and the plain disk
     for (const host::MountEntry &entry : table) {
         const QString source = QString::fromStdString(entry.source);
         ToolRun list = RunTool("diskutil", {"list", QString::fromStdString(entry.mountPoint)},
@@ -109,7 +112,7 @@ void TestDemoRig::standInsSeeTheVolumes()
     }
     const ToolRun rigctl = RunTool("rigctl", {}, rigFile_, rig_.stateDir());
     QCOMPARE(rigctl.exitCode, 0);
-    for (int disk = 2; disk <= 11; ++disk)
+    for (int disk : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 20, 21})
         QVERIFY(rigctl.out.contains(QString("\ndisk%1  ").arg(disk)));
 }
 

@@ -383,9 +383,11 @@ void TestScanManager::demoRigOnTheScanThread()
     // Every dock record level, the write-blocker; results as each rig behaviour implies:
     // no volume, read/write, blocked, writes failing, blocked, blocked read-only, and a
     // write-blocker whose volume returns seven seconds after a remount, later than the
-    // five checks a second apart that the test waits.
-    const QList<int> productIds = {20, 23, 53, 51, 54, 55, 100};
-    const QList<int> results = {0, 1, 2, -1, 2, 2, -1};
+    // five checks a second apart that the test waits; then a second write-blocker whose
+    // volume returns after five seconds, and a dock that reports write-blocked yet
+    // lets writes through.
+    const QList<int> productIds = {20, 23, 53, 51, 54, 55, 100, 56, 57};
+    const QList<int> results = {0, 1, 2, -1, 2, 2, -1, -1, 1};
     QCOMPARE(manager.deviceCount(), productIds.size());
     for (int i = 0; i < manager.deviceCount(); ++i) {
         QCOMPARE(manager.device(i).dock.productId, productIds[i]);
