@@ -189,6 +189,8 @@ void TestWriteBlock::verdicts_data()
         << QStringList{start, readOnly, writing} + remount + readWrite << 1;
     QTest::newRow("unmount fails twice") << R"(writes="pass" unmountFailures="2")"
                                          << QStringList{start, writing} + remount + readWrite << 1;
+    QTest::newRow("mount fails twice") << R"(writes="blocked" mountFailures="2")"
+                                       << QStringList{start, writing} + remount + blocked << 2;
 }
 
 void TestWriteBlock::verdicts()
