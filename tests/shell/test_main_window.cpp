@@ -16,6 +16,7 @@
 #include "AppSettingsReset.h"
 #include "AppStartup.h"
 #include "ModalAnswerer.h"
+#include "ProgressUpload.h"
 #include "SaveFileAnswerer.h"
 #include "SleepRecorder.h"
 #include "WidgetAbout.h"
@@ -214,8 +215,11 @@ void TestMainWindow::declinedFirstScanChangesNothing()
     LMX3 w;
     QTest::qWait(50);
     QCOMPARE(answers.boxes.size(), 1);
-    // No scan dialog came up, and nothing is left waiting modally.
+    // No scan dialog came up, or was even made, and nothing is left waiting
+    // modally.
     QVERIFY(!QApplication::activeModalWidget());
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<ProgressUpload *>(top));
     QCOMPARE(child<QComboBox>(w, "comboDeviceList")->itemText(0),
              QStringLiteral("No devices found."));
 }
