@@ -215,7 +215,7 @@ void TestProgramUnderXvfb::startScanLogAndClose()
 
     x.askToClose(x.shown(title));
     QVERIFY2(lumaris.waitForFinished(30000), qPrintable(output()));
-    QCOMPARE(lumaris.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(lumaris.exitStatus() == QProcess::NormalExit, qPrintable(output()));
     QVERIFY2(lumaris.exitCode() == 0, qPrintable(output()));
 }
 
