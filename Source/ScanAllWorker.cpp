@@ -78,7 +78,8 @@ void ScanAllWorker::runDetectionChecks()
         if (!device.drive.present || device.drive.disk.volumeCount == 0) continue;
         if (wb) {
             const VolumeElt &volume = device.drive.disk.volumes[0];
-            device.writeBlockResult = test.testVolume(fieldText(volume.name), false);
+            device.writeBlockResult =
+                test.testVolume(fieldText(volume.name), false, device.drive.disk.diskNumber);
         }
         if (hash && device.isUwbDevice) {
             QString text;

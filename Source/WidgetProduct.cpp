@@ -236,9 +236,9 @@ void WidgetProduct::testWriteBlock()
             SLOT(setProgress(int, QString)));
 
     workerThread->start();
-    QMetaObject::invokeMethod(writeBlockTest, "startTestVolume", Qt::QueuedConnection,
-                              Q_ARG(QString, firstVolumeName),
-                              Q_ARG(bool, currentDevice->isUwbDevice));
+    QMetaObject::invokeMethod(
+        writeBlockTest, "startTestVolume", Qt::QueuedConnection, Q_ARG(QString, firstVolumeName),
+        Q_ARG(bool, currentDevice->isUwbDevice), Q_ARG(int, currentDevice->drive.disk.diskNumber));
     // testWriteBlockDone ends this; the page may be gone by then, so nothing
     // here touches it afterwards.
     progressDialog->exec();

@@ -48,9 +48,10 @@ bool usableVolume(const QString &name)
 
 WriteBlockTest::WriteBlockTest(QObject *parent) : QObject(parent) {}
 
-int WriteBlockTest::testVolume(const QString &volumeName, bool isUsbClampwell)
+int WriteBlockTest::testVolume(const QString &volumeName, bool isUsbClampwell, int diskNumber)
 {
     m_result = -1;
+    m_diskNumber = diskNumber;
 
     if (isUsbClampwell) {
         // Ask for nothing the test could not use.
@@ -126,6 +127,11 @@ void WriteBlockTest::startTestVolume(QString volumeName, bool isUsbClampwell)
     testVolume(volumeName, isUsbClampwell);
 }
 
+void WriteBlockTest::startTestVolume(QString volumeName, bool isUsbClampwell, int diskNumber)
+{
+    testVolume(volumeName, isUsbClampwell, diskNumber);
+}
+
 void WriteBlockTest::startTestVolume(QString volumeName)
 {
     testVolume(volumeName, false);
@@ -174,6 +180,10 @@ bool WriteBlockTest::setVolume(const QString &volumeName)
             ++end;
         m_paths.diskNode = text.left(end);
     }
+    // The volume of that name is on another drive than the device's.
+    if (m_diskNumber >= 0 && !m_paths.diskNode.isEmpty() &&
+        m_paths.diskNode != QStringLiteral("/dev/disk%1").arg(m_diskNumber))
+        return false;
     return !text.startsWith(QLatin1String("Could not find disk"));
 }
 

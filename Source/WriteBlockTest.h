@@ -38,8 +38,12 @@ public:
     explicit WriteBlockTest(QObject *parent = nullptr);
 
     // Runs the test on the volume of that name under the volumes root and
-    // returns the result: 1 read/write, 2 write-blocked, -1 failed.
-    int testVolume(const QString &volumeName, bool isUsbClampwell);
+    // returns the result: 1 read/write, 2 write-blocked, -1 failed. With the
+    // device's disk number (N of diskN), a volume that diskutil places on
+    // another disk fails the test before anything is written: the name in a
+    // device record may be cut to its field, or stale, and name a volume of
+    // another drive.
+    int testVolume(const QString &volumeName, bool isUsbClampwell, int diskNumber = -1);
     int result() const { return m_result; }
 
     // How long a helper program may run; tests shorten it.
@@ -55,6 +59,7 @@ public slots:
     // write-blocker); with none yet it fails at once.
     void startTest();
     void startTestVolume(QString volumeName, bool isUsbClampwell);
+    void startTestVolume(QString volumeName, bool isUsbClampwell, int diskNumber);
     void startTestVolume(QString volumeName);
     // The name is taken as the volume's name.
     void startTest(QString deviceName);
@@ -74,6 +79,7 @@ private:
     int m_state = 0;
     QString m_message;
     QString m_volumeName;
+    int m_diskNumber = -1; // the drive's disk; -1 when the caller does not say
     WriteBlockTestPaths m_paths;
     int m_processTimeoutMs = kProcessTimeoutMs;
 };

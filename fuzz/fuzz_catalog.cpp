@@ -2,12 +2,14 @@
 #include "Catalog.h"
 #include "CatalogRecordCopy.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const std::string text(reinterpret_cast<const char *>(data), size);
-    ParseCatalog(text.c_str());
+    // Every byte, NULs too, as a catalog file would give them.
+    ParseCatalogBytes(reinterpret_cast<const char *>(data), size);
     CatalogRecord record;
     for (const TovraDevice &device : CatalogEntries()) {
         for (const std::string &name : device.names) {

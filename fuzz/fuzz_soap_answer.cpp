@@ -88,6 +88,17 @@ extern "C" const char *__asan_default_suppressions()
     return "interceptor_via_fun:soap_id_enter\n";
 }
 
+// The runtime sizes the body of an HTTP error answer by its Content-Length before reading it,
+// however large or negative the number; in the program an allocation that cannot be made gives
+// NULL, which the runtime reports as a failed call, and reading stays within the answer bound.
+// AddressSanitizer would stop at such a size instead: let it give NULL too. (fuzz/run-target
+// also lifts libFuzzer's limit on single allocations for this target; its limit on memory in
+// use stays.)
+extern "C" const char *__asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0) return 0;

@@ -34,3 +34,14 @@ lmx_build() {
     cmake -S "$LMX_ROOT" -B "$LMX_ROOT/$dir" -G Ninja "$@" >/dev/null
     cmake --build "$LMX_ROOT/$dir" -j "$LMX_JOBS"
 }
+
+# lmx_build_fuzz [TARGET...]: configures build-fuzz with clang and builds the
+# fuzz targets (all of them by default); 1 when clang's fuzzer runtime is
+# missing.
+lmx_build_fuzz() {
+    local runtime
+    runtime="$(clang -print-resource-dir 2>/dev/null)/lib/linux/libclang_rt.fuzzer-$(uname -m).a"
+    [ -f "$runtime" ] || { echo "clang's fuzzer runtime not found: $runtime" >&2; return 1; }
+    CC=clang CXX=clang++ cmake -S "$LMX_ROOT" -B "$LMX_ROOT/build-fuzz" -G Ninja -DLMX_FUZZ=ON >/dev/null
+    cmake --build "$LMX_ROOT/build-fuzz" --target "${@:-fuzz_all}" -j "$LMX_JOBS"
+}

@@ -68,8 +68,14 @@ int DiskUtilTool::Run(const std::vector<std::string> &arguments, std::ostream &o
                       std::ostream &err)
 {
     const std::string verb = arguments.empty() ? std::string() : arguments[0];
-    if (verb == "list" && arguments.size() <= 2) return List(arguments, out);
-    if (verb == "info" && arguments.size() == 2) return Info(arguments[1], out);
+    const bool list = verb == "list" && arguments.size() <= 2;
+    const bool info = verb == "info" && arguments.size() == 2;
+    // Standard output stays as the program reads it ("Could not find disk");
+    // the reason goes beside it.
+    if ((list || info) && !LoadedRig::Current()->Loaded())
+        err << "diskutil: " << LoadedRig::NotLoadedText() << '\n';
+    if (list) return List(arguments, out);
+    if (info) return Info(arguments[1], out);
     if ((verb == "unmountDisk" || verb == "mountDisk") && arguments.size() == 2)
         return Remount(verb == "mountDisk", arguments[1], out, err);
     err << "Usage: diskutil list [PATH] | info PATH | unmountDisk DISK | mountDisk DISK\n";
@@ -142,6 +148,10 @@ int DiskUtilTool::Remount(bool mount, const std::string &disk, std::ostream &out
     const std::string bsd = disk.compare(0, 5, "/dev/") == 0 ? disk.substr(5) : disk;
     const int index = rig->Loaded() ? rig->DeviceIndex(bsd) : -1;
     const char *action = mount ? "Mount" : "Unmount";
+    if (!rig->Loaded()) {
+        err << action << " of " << disk << " failed: " << LoadedRig::NotLoadedText() << '\n';
+        return 1;
+    }
     if (index < 0) {
         err << action << " of " << disk << " failed: no such disk\n";
         return 1;

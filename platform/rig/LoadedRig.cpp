@@ -129,6 +129,13 @@ std::string LoadedRig::StateDirFor(const std::string &key, const std::string &pr
     return Absolute(temporary + "/lmx-rig-" + prefix + "-" + hash);
 }
 
+std::string LoadedRig::NotLoadedText()
+{
+    const std::string path = Environment("LMX_RIG");
+    if (path.empty()) return "no rig loaded: LMX_RIG is not set";
+    return "no rig loaded: " + path + " could not be loaded";
+}
+
 bool LoadedRig::Install(const std::string &xml, const std::string &source,
                         const std::string &stateDir)
 {

@@ -30,6 +30,9 @@ public:
     static void InstallEmpty();
     // LMX_RIG_STATE, or a folder derived from `key` under the temporary folder.
     static std::string StateDirFor(const std::string &key, const std::string &prefix);
+    // What the stand-in tools say when the current rig is the empty one:
+    // "no rig loaded", and whether LMX_RIG is unset or its file failed.
+    static std::string NotLoadedText();
 
     const RigModel &Model() const { return model_; }
     RigRegistry &Registry() { return registry_; }

@@ -26,11 +26,10 @@ bool Detach(const std::string &bsd);
 bool Attach(const std::string &bsd);
 
 // Makes the device's next `times` calls of that name fail (-1: all).
-// Names: open, begin, dockRecord, identify, smart, deviceRecord,
-// driveRecord, hash.
+// Names: open, begin, end, close, dockRecord, identify, smart,
+// deviceRecord, driveRecord, hash. A failed close still ends the connection.
 bool FailNext(const std::string &bsd, const std::string &call, int times = 1);
-// How often the device was called since the rig was loaded; the names above
-// and also close and end.
+// How often the device was called since the rig was loaded; the names above.
 int CallCount(const std::string &bsd, const std::string &call);
 // User-client connections still open, and registry handles not released.
 int OpenConnections();

@@ -35,12 +35,22 @@ int RigCtlTool::Run(const std::vector<std::string> &arguments, std::ostream &out
     const std::vector<std::string> command(arguments.begin() + static_cast<long>(i),
                                            arguments.end());
     if (command.empty() || (command[0] == "list" && command.size() == 1)) return List(out);
-    if (command[0] == "state" && command.size() == 1) {
+    const bool state = command[0] == "state" && command.size() == 1;
+    const bool button =
+        (command[0] == "press" || command[0] == "detach" || command[0] == "attach") &&
+        command.size() == 2;
+    if ((state || button) && !LoadedRig::Current()->Loaded()) {
+        // The rig itself is missing, not the disk: say so, and how to name it.
+        err << "rigctl: " << LoadedRig::NotLoadedText()
+            << "\nGive it the program's rig file and state folder: LMX_RIG=FILE "
+               "LMX_RIG_STATE=DIR rigctl ..., or rigctl --rig FILE --state DIR ...\n";
+        return 1;
+    }
+    if (state) {
         out << StateDir() << '\n';
         return 0;
     }
-    if ((command[0] == "press" || command[0] == "detach" || command[0] == "attach") &&
-        command.size() == 2) {
+    if (button) {
         const std::string &bsd = command[1];
         bool done = command[0] == "press"    ? Press(bsd)
                     : command[0] == "detach" ? Detach(bsd)

@@ -55,7 +55,8 @@ const char *Text(const XMLElement *element, const char *name)
 // Any device may carry a fault for any of these calls; one its kind never
 // receives simply never fires.
 const std::set<std::string> kCalls = {"open",  "begin",        "dockRecord",  "identify",
-                                      "smart", "deviceRecord", "driveRecord", "hash"};
+                                      "smart", "deviceRecord", "driveRecord", "hash",
+                                      "end",   "close"};
 
 } // namespace
 

@@ -60,10 +60,12 @@ host::Result RigUserClient::Close(host::Connection connection)
 {
     int device = DeviceOf(connection);
     if (device < 0) return host::kErrorGeneral;
-    Counted(device, "close");
+    const bool failed = Counted(device, "close");
+    // The caller's handle is gone whatever the driver answers: a failed
+    // close leaves nothing to close again.
     std::lock_guard<std::mutex> lock(mutex_);
     connections_.erase(connection);
-    return host::kSuccess;
+    return failed ? host::kErrorGeneral : host::kSuccess;
 }
 
 host::Result RigUserClient::Scalar(host::Connection connection, uint32_t selector,
@@ -79,8 +81,7 @@ host::Result RigUserClient::Scalar(host::Connection connection, uint32_t selecto
     if (selector == DockSelector::kBegin || selector == DockSelector::kEnd) {
         if (outputCount) *outputCount = 0;
         const bool begin = selector == DockSelector::kBegin;
-        bool failed = Counted(device, begin ? "begin" : "end");
-        return begin && failed ? host::kErrorGeneral : host::kSuccess;
+        return Counted(device, begin ? "begin" : "end") ? host::kErrorGeneral : host::kSuccess;
     }
     if (model_.devices[device].kind == Kind::Uwb &&
         (selector == UwbSelector::kDeviceRecord || selector == UwbSelector::kDriveRecord ||

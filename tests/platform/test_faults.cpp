@@ -29,8 +29,10 @@ private:
         if (call == "open" || result != host::kSuccess)
             return call == "open" && result == host::kSuccess ? host::CloseUserClient(connection)
                                                               : result;
-        if (call == "begin") {
-            result = host::CallScalarMethod(connection, 0, nullptr, 0, nullptr, nullptr);
+        if (call == "close") return host::CloseUserClient(connection);
+        if (call == "begin" || call == "end") {
+            const uint32_t selector = call == "begin" ? 0 : 1;
+            result = host::CallScalarMethod(connection, selector, nullptr, 0, nullptr, nullptr);
         } else if (call == "identify" || call == "dockRecord" || call == "smart") {
             uint32_t selector = call == "identify" ? 2 : call == "dockRecord" ? 3 : 4;
             result = userclient::Struct(connection, selector).isNull() ? host::kErrorGeneral
@@ -59,9 +61,10 @@ void TestFaults::faultsFromTheRigFile_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("call");
-    for (const char *call : {"open", "begin", "dockRecord", "identify", "smart"})
+    for (const char *call : {"open", "begin", "dockRecord", "identify", "smart", "end", "close"})
         QTest::newRow(call) << "dock" << call;
-    for (const char *call : {"open", "begin", "deviceRecord", "driveRecord", "hash"})
+    for (const char *call :
+         {"open", "begin", "deviceRecord", "driveRecord", "hash", "end", "close"})
         QTest::newRow(QByteArray("uwb ") + call) << "uwb" << call;
 }
 
@@ -75,7 +78,7 @@ void TestFaults::faultsFromTheRigFile()
     QVERIFY(Call(name) != host::kSuccess);
     QCOMPARE(Call(name), host::kSuccess);
     QCOMPARE(rig::CallCount("disk2", name), 3);
-    QCOMPARE(rig::OpenConnections(), 0);
+    QCOMPARE(rig::OpenConnections(), 0); // a failed close ends the connection all the same
 
     QVERIFY(RigFixture::loadText(Rig(kind, "<fail on='" + call + "'/>"), state_.path()));
     for (int i = 0; i < 3; ++i)
@@ -101,6 +104,8 @@ void TestFaults::missingRecordsFail()
     for (const char *call : {"dockRecord", "identify", "smart"})
         QVERIFY2(Call(call) != host::kSuccess, call);
     QCOMPARE(Call("begin"), host::kSuccess);
+    QCOMPARE(Call("end"), host::kSuccess);
+    QCOMPARE(Call("close"), host::kSuccess);
     QVERIFY(RigFixture::loadText("<rig><device bsd='disk2' kind='uwb'/></rig>", state_.path()));
     for (const char *call : {"deviceRecord", "driveRecord", "hash"})
         QVERIFY2(Call(call) != host::kSuccess, call);

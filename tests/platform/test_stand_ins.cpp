@@ -23,6 +23,8 @@ private slots:
     void rigctl();
     void usage();
     void rigFromTheEnvironment();
+    void withoutARig_data();
+    void withoutARig();
     void processesShareOneStateFolder();
 
 private:
@@ -226,6 +228,56 @@ void TestStandIns::rigFromTheEnvironment()
     ToolRun none = RunTool("diskutil", {"list", Volume("EVIDENCE")}, QString(), QString());
     QCOMPARE(none.exitCode, 1);
     QVERIFY(RunTool("rigctl", {}, QString(), QString()).out.startsWith("No rig loaded"));
+}
+
+void TestStandIns::withoutARig_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("missingFile"); // LMX_RIG names a file that is not there; else unset
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err"); // the last line of standard error
+    const QString unset = "no rig loaded: LMX_RIG is not set";
+    const QString missing = "no rig loaded: %1 could not be loaded";
+    // What the program reads from standard output stays as it is.
+    QTest::newRow("list") << "diskutil" << QStringList{"list", "/Volumes/EVIDENCE"} << false
+                          << "Could not find disk: /Volumes/EVIDENCE\n"
+                          << "diskutil: " + unset;
+    QTest::newRow("info") << "diskutil" << QStringList{"info", "/Volumes/EVIDENCE"} << false
+                          << "Could not find disk: /Volumes/EVIDENCE\n"
+                          << "diskutil: " + unset;
+    QTest::newRow("mount") << "diskutil" << QStringList{"mountDisk", "/dev/disk2"} << false << ""
+                           << "Mount of /dev/disk2 failed: " + unset;
+    QTest::newRow("unmount, rig file missing")
+        << "diskutil" << QStringList{"unmountDisk", "disk2"} << true << ""
+        << "Unmount of disk2 failed: " + missing;
+    QTest::newRow("press") << "rigctl" << QStringList{"press", "disk8"} << false << ""
+                           << "rigctl: " + unset;
+    QTest::newRow("state") << "rigctl" << QStringList{"state"} << false << ""
+                           << "rigctl: " + unset;
+}
+
+// The tools say that the rig is missing, not that the disk is.
+void TestStandIns::withoutARig()
+{
+    QFETCH(QString, tool);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, missingFile);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const QString rigFile = missingFile ? state_->path() + "/none.xml" : QString();
+    const ToolRun run = RunTool(tool, arguments, rigFile, QString());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, out);
+    QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
+    if (tool == "rigctl") {
+        // and how to name the rig
+        QVERIFY2(lines.last().contains("--rig FILE --state DIR"), qPrintable(run.err));
+        lines.removeLast();
+    }
+    QCOMPARE(lines.last(), missingFile ? err.arg(rigFile) : err);
+    QVERIFY(!run.err.contains("no such disk") && !run.err.contains("no USB write-blocker"));
+    if (missingFile) QVERIFY(lines.first().startsWith("rig: " + rigFile + ": cannot read"));
 }
 
 void TestStandIns::processesShareOneStateFolder()

@@ -52,6 +52,8 @@ private slots:
     void testFolderLeadingOffTheDrive();
     void volumeLeadingOffTheDrive_data();
     void volumeLeadingOffTheDrive();
+    void volumeOfAnotherDrive_data();
+    void volumeOfAnotherDrive();
     void shellCharactersInVolumeNames_data();
     void shellCharactersInVolumeNames();
     void volumeNameCannotClaimReadOnlyMedia_data();
@@ -76,7 +78,7 @@ private:
     // arguments, then runs the case's lines, then the stand-in.
     void wrapDiskTool(const QString &caseLines);
     QStringList toolCalls() const;
-    Observed run(WriteBlockTest &test, const QString &volume, bool usb);
+    Observed run(WriteBlockTest &test, const QString &volume, bool usb, int disk = -1);
     int sleepsOf(uint32_t ms) const { return m_sleeps->count(ms); }
 
     QString m_standIn;
@@ -137,7 +139,7 @@ QStringList TestWriteBlock::toolCalls() const
     return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
-Observed TestWriteBlock::run(WriteBlockTest &test, const QString &volume, bool usb)
+Observed TestWriteBlock::run(WriteBlockTest &test, const QString &volume, bool usb, int disk)
 {
     Observed seen;
     QMetaObject::Connection a =
@@ -147,7 +149,7 @@ Observed TestWriteBlock::run(WriteBlockTest &test, const QString &volume, bool u
     QMetaObject::Connection b = connect(&test, &WriteBlockTest::error,
                                         [&](const QString &message) { seen.errors << message; });
     QMetaObject::Connection c = connect(&test, &WriteBlockTest::done, [&] { ++seen.done; });
-    seen.result = test.testVolume(volume, usb);
+    seen.result = test.testVolume(volume, usb, disk);
     disconnect(a);
     disconnect(b);
     disconnect(c);
@@ -187,6 +189,8 @@ void TestWriteBlock::verdicts_data()
         << QStringList{start, readOnly, writing} + remount + readWrite << 1;
     QTest::newRow("unmount fails twice") << R"(writes="pass" unmountFailures="2")"
                                          << QStringList{start, writing} + remount + readWrite << 1;
+    QTest::newRow("mount fails twice") << R"(writes="blocked" mountFailures="2")"
+                                       << QStringList{start, writing} + remount + blocked << 2;
 }
 
 void TestWriteBlock::verdicts()
@@ -344,6 +348,40 @@ void TestWriteBlock::volumeLeadingOffTheDrive()
     QCOMPARE(seen.result, -1);
     QVERIFY(QDir(outside).isEmpty());
     QVERIFY(toolCalls().isEmpty());
+}
+
+void TestWriteBlock::volumeOfAnotherDrive_data()
+{
+    QTest::addColumn<int>("disk");
+    QTest::addColumn<int>("result");
+    QTest::newRow("the device's own drive") << 3 << 1;
+    QTest::newRow("another drive") << 2 << -1;
+    QTest::newRow("drive not named") << -1 << 1;
+}
+
+void TestWriteBlock::volumeOfAnotherDrive()
+{
+    // The device's record names a volume that diskutil places on another
+    // drive (its name was cut to the record's 31 bytes, or is stale): that
+    // drive is neither written to nor unmounted.
+    QFETCH(int, disk);
+    if (!loadRig(
+            R"(<device bsd="disk2" kind="dock" writes="pass"><volume name="CASE 2291" slice="1"/></device>
+                    <device bsd="disk3" kind="dock" writes="pass"><volume name="CASE 2291 EXHIBIT 4" slice="1"/></device>)"))
+        QFAIL("rig not loaded");
+    wrapDiskTool(QString());
+    WriteBlockTest test;
+    const Observed seen = run(test, "CASE 2291 EXHIBIT 4", false, disk);
+    QTEST(seen.result, "result");
+    const QString path = volumePath("CASE 2291 EXHIBIT 4");
+    if (seen.result == 1) {
+        QCOMPARE(toolCalls(), (QStringList{"list " + path, "info " + path, "unmountDisk /dev/disk3",
+                                           "mountDisk /dev/disk3"}));
+    } else {
+        QCOMPARE(toolCalls(), QStringList{"list " + path});
+        QCOMPARE(seen.states, (QStringList{"1 Preparing for test...", "0 " + kUnable}));
+        QVERIFY(!QFileInfo::exists(testFolder("CASE 2291 EXHIBIT 4")));
+    }
 }
 
 // ---- Helper programs -------------------------------------------------------------

@@ -113,6 +113,8 @@ private slots:
     void reportThatCannotBeWritten();
     void closingDuringScanWaitsForIt();
     void demoRig();
+    void deviceFaults_data();
+    void deviceFaults();
 
 private:
     void loadRig(const QList<Dock> &docks);
@@ -526,6 +528,101 @@ void TestScanCycle::demoRig()
     files.answer(out.filePath(QStringLiteral("demo.html")));
     child<QPushButton>(w, "buttonSave")->click();
     QVERIFY(QFileInfo(out.filePath(QStringLiteral("demo.html"))).size() > 0);
+}
+
+// Faults of the registry and of the driver's calls, as the window shows them
+// after the first scan and after a rescan on the same rig: a device the
+// library left out is neither listed nor logged; one whose fault came only
+// once is listed and logged as new at the rescan. Always beside a sound
+// dock, and never with a message box.
+void TestScanCycle::deviceFaults_data()
+{
+    QTest::addColumn<QString>("faulty");     // disk3, after the sound duoBerth() on disk2
+    QTest::addColumn<QStringList>("first");  // the device list after the first scan
+    QTest::addColumn<QStringList>("second"); // and after the rescan
+    QTest::addColumn<QStringList>("logged"); // every entry, oldest first, without its time
+    QTest::addColumn<int>("smartReads");     // of disk3, by the scans' SMART refresh
+
+    const QString sound = "Forensic DuoBerth | EVIDENCE";
+    const QString soundEntry = "Detected Forensic DuoBerth (FDB2-1234567) connected to drive "
+                               "KS1000 (KS1-001). Device is write-blocked.";
+    const QString faulty = "Forensic Berth | CASE";
+    const QString faultyEntry =
+        "Detected Forensic Berth (FB4-7654321) connected to drive M2000 (M2-002).";
+    const QString withoutDrive = "Detected Forensic Berth (FB4-7654321).";
+    const QString uwb = "USB Clampwell | SUSPECT";
+    const QString uwbEntry = "Detected USB Clampwell (UCW-000123) connected to drive ST1000DM "
+                             "(Z1X2).";
+    const QStringList both = {sound, faulty};
+    const QStringList alone = {sound};
+
+    QTest::newRow("registry cannot be searched")
+        << "<registry fail='search'/>" + berth() << QStringList{"No devices found."}
+        << QStringList{"No devices found."} << QStringList() << 0;
+    QTest::newRow("parent not found") << RigXml(berth()).set("parentFails", "true").xml() << alone
+                                      << alone << QStringList{soundEntry} << 0;
+    QTest::newRow("open fails") << berth().add(rigFail("open")).xml() << alone << alone
+                                << QStringList{soundEntry} << 0;
+    QTest::newRow("open fails once") << berth().add(rigFail("open", 1)).xml() << alone << both
+                                     << QStringList{soundEntry, faultyEntry} << 0;
+    QTest::newRow("dock record fails once") << berth().add(rigFail("dockRecord", 1)).xml() << alone
+                                            << both << QStringList{soundEntry, faultyEntry} << 0;
+    // The drive's texts are missing: the dock is logged without them, and
+    // again with them once they come.
+    QTest::newRow("identify fails") << berth().add(rigFail("identify")).xml() << both << both
+                                    << QStringList{soundEntry, withoutDrive} << 0;
+    QTest::newRow("identify fails once")
+        << berth().add(rigFail("identify", 1)).xml() << both << both
+        << QStringList{soundEntry, withoutDrive, faultyEntry} << 0;
+    QTest::newRow("begin, end and close fail")
+        << berth().add(rigFail("begin")).add(rigFail("end")).add(rigFail("close")).xml() << both
+        << both << QStringList{soundEntry, faultyEntry} << 0;
+    // An older dock's SMART data is read after each scan; a failed read
+    // shows nowhere in the window.
+    Dock older = berth();
+    older.child("dockRecord").set("version", 2);
+    QTest::newRow("SMART read fails") << older.add(rigFail("smart")).xml() << both << both
+                                      << QStringList{soundEntry, faultyEntry} << 2;
+    QTest::newRow("write-blocker: drive record fails once")
+        << clampwell("disk3").add(rigFail("driveRecord", 1)).xml() << alone
+        << QStringList{sound, uwb} << QStringList{soundEntry, uwbEntry} << 0;
+    RigXml errorItem = clampwell("disk3");
+    errorItem.child("deviceRecord").child("item", "type", "4").set("status", "0xFF");
+    QTest::newRow("write-blocker: error item")
+        << errorItem.xml() << alone << alone << QStringList{soundEntry} << 0;
+}
+
+void TestScanCycle::deviceFaults()
+{
+    QFETCH(QString, faulty);
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QStringList, logged);
+    QVERIFY(rigs.load(duoBerth() + faulty));
+    ModalAnswerer answers;
+    LMX3 w;
+    waitForScan();
+    auto items = [&w] {
+        QStringList texts;
+        auto *combo = child<QComboBox>(w, "comboDeviceList");
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+        return texts;
+    };
+    QCOMPARE(items(), first);
+    QCOMPARE(child<QPushButton>(w, "buttonSave")->isVisible(),
+             first != QStringList{"No devices found."});
+    rescanInNextSecond(w);
+    QCOMPARE(items(), second);
+
+    QStringList entries;
+    for (const QString &entry : logEntries())
+        entries.prepend(entry.section(QStringLiteral("] "), 1));
+    QCOMPARE(entries, logged);
+    QTEST(rig::CallCount("disk3", "smart"), "smartReads");
+    QVERIFY(answers.boxes.isEmpty());
+    QCOMPARE(rig::OpenConnections(), 0);
+    QCOMPARE(rig::OutstandingEntries(), 0);
 }
 
 QTEST_MAIN(TestScanCycle)

@@ -2,10 +2,22 @@
 
 namespace {
 
+// Markup characters as entities, and control characters as character
+// references: the reader turns a raw carriage return into a line feed, and
+// other control characters would be taken for the file's own layout.
 QString escaped(const QString &value)
 {
     QString text = value.toHtmlEscaped();
-    return text.replace(QLatin1Char('\''), QLatin1String("&apos;"));
+    text.replace(QLatin1Char('\''), QLatin1String("&apos;"));
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            out += QStringLiteral("&#%1;").arg(c.unicode());
+        else
+            out += c;
+    }
+    return out;
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 //     RigXml dock = sampleDock("disk2");
 //     dock.child("dockRecord").set("productId", "0x23");
 //     rig.load(dock + clampwell("disk3"));
-// Attribute values and texts are escaped; raw XML goes in only through
-// addXml, for the odd element a case writes out itself.
+// Attribute values and texts are escaped, control characters as character
+// references so that they arrive as written (a NUL cannot: it ends the
+// value); raw XML goes in only through addXml, for the odd element a case
+// writes out itself.
 #ifndef TESTS_SUPPORT_RIGXML_H
 #define TESTS_SUPPORT_RIGXML_H
 

@@ -247,11 +247,15 @@ void TestDeviceManager::dockFailures_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("diskPresent");
-    QTest::newRow("open") << "open" << 0 << false;
-    QTest::newRow("dock record") << "dockRecord" << 0 << false;
-    QTest::newRow("identify") << "identify" << 1 << false;
-    QTest::newRow("smart") << "smart" << 1 << true;
-    QTest::newRow("begin") << "begin" << 1 << true; // the reads go on all the same
+    QTest::addColumn<bool>("smartRefreshed"); // by a later RefreshSmart
+    QTest::newRow("open") << "open" << 0 << false << false;
+    QTest::newRow("dock record") << "dockRecord" << 0 << false << true;
+    QTest::newRow("identify") << "identify" << 1 << false << true;
+    QTest::newRow("smart") << "smart" << 1 << true << false;
+    // The reads go on all the same, and the connection is closed once.
+    QTest::newRow("begin") << "begin" << 1 << true << true;
+    QTest::newRow("end") << "end" << 1 << true << true;
+    QTest::newRow("close") << "close" << 1 << true << true;
 }
 
 void TestDeviceManager::dockFailures()
@@ -259,6 +263,7 @@ void TestDeviceManager::dockFailures()
     QFETCH(QString, fault);
     QFETCH(int, count);
     QFETCH(bool, diskPresent);
+    QFETCH(bool, smartRefreshed);
     QVERIFY(mRig.load(evidenceDock("disk2").add(rigFail(fault))));
     QCOMPARE(manager()->Scan(1, true), count);
     QCOMPARE(manager()->LastError(), std::string("No error."));
@@ -274,6 +279,9 @@ void TestDeviceManager::dockFailures()
         QCOMPARE(rig::CallCount("disk2", "end"), 1);
         QCOMPARE(rig::CallCount("disk2", "close"), 1);
     }
+    SMART_DATA smart;
+    QCOMPARE(manager()->RefreshSmart(2, smart), smartRefreshed);
+    QCOMPARE(smart.values[SmartSlot(4)], smartRefreshed ? 12 : -1);
 }
 
 void TestDeviceManager::swappedDockRecord()
