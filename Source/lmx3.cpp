@@ -162,6 +162,10 @@ void LMX3::switchToTab(TabIndex tab)
 
 void LMX3::expandItem(QTreeWidgetItem *item, int)
 {
+    // An entry without entries under it has nothing to open; toggling it all
+    // the same runs the tree's animation, which swallows the user's next
+    // click while it lasts.
+    if (item->childCount() == 0) return;
     item->setExpanded(!item->isExpanded());
 }
 

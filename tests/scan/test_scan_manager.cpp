@@ -381,11 +381,11 @@ void TestScanManager::demoRigOnTheScanThread()
     QVERIFY(manager.lastScanTime().isValid());
 
     // Every dock record level, the write-blocker; results as each rig behaviour implies:
-    // no volume, read/write, blocked, writes failing, blocked, blocked read-only, and a
-    // write-blocker whose volume returns seven seconds after a remount, later than the
-    // five checks a second apart that the test waits; then a second write-blocker whose
-    // volume returns after five seconds, and a dock that reports write-blocked yet
-    // lets writes through.
+    // no volume, read/write, blocked, writes failing, blocked, blocked read-only, and two
+    // write-blockers whose volumes return three seconds after a remount: in real time,
+    // while the recorded sleeps of the test's five checks a second apart take none, so
+    // the checks end before the volumes are back; then a dock that reports
+    // write-blocked yet lets writes through.
     const QList<int> productIds = {20, 23, 53, 51, 54, 55, 100, 56, 57};
     const QList<int> results = {0, 1, 2, -1, 2, 2, -1, -1, 1};
     QCOMPARE(manager.deviceCount(), productIds.size());

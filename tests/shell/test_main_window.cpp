@@ -57,6 +57,7 @@ private slots:
     void pagesBuildTheirFormsWhenFirstNeeded();
     void treeSwitching_data();
     void treeSwitching();
+    void quickClicksOnTheTree();
     void productPageAsksForFirmware();
 
     void saveDialogDefaults_data();
@@ -308,6 +309,25 @@ void TestMainWindow::treeSwitching()
     QCOMPARE(child<QFrame>(w, "frameInfo")->isVisible(), timestampBar);
     QCOMPARE(tree->topLevelItem(4)->isExpanded(), adminExpanded);
     QVERIFY(answers.boxes.isEmpty());
+}
+
+// Entries without pages under them open and close nothing: clicking one
+// starts no animation that would swallow the next click, however quick.
+void TestMainWindow::quickClicksOnTheTree()
+{
+    AppSettings::setWarnings(false, true, true, true);
+    ModalAnswerer answers;
+    LMX3 w;
+    auto *tree = child<QTreeWidget>(w, "treeWidgetNav");
+    auto *stack = child<QStackedWidget>(w, "stackedWidget");
+    for (const char *entry : {"Drive", "Product", "Drive", "Product", "About", "Product"}) {
+        QTreeWidgetItem *item = tree->findItems(entry, Qt::MatchExactly).value(0);
+        QVERIFY(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          tree->visualItemRect(item).center());
+        QCOMPARE(tree->currentItem(), item);
+        QCOMPARE(stack->currentIndex(), item->data(0, Qt::UserRole).toInt());
+    }
 }
 
 void TestMainWindow::productPageAsksForFirmware()
