@@ -40,7 +40,9 @@ void showRow(const DrivePage::CapacityRow &row, QLabel *title, QLabel *sectors, 
 
 } // namespace
 
-WidgetDrive::WidgetDrive(QWidget *parent) : QWidget(parent)
+WidgetDrive::WidgetDrive(QWidget *parent) : LazyPage(parent) {}
+
+void WidgetDrive::buildForm()
 {
     m_ui.setupUi(this);
     m_ui.title->setText(QStringLiteral("Drive"));
@@ -51,6 +53,7 @@ WidgetDrive::~WidgetDrive() = default;
 
 void WidgetDrive::refresh(const Device *dev)
 {
+    ensureForm();
     if (!dev || !dev->drive.present) {
         showNoDriveMessage(dev);
         return;

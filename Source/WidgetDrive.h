@@ -1,15 +1,14 @@
 #ifndef WIDGETDRIVE_H
 #define WIDGETDRIVE_H
 
-#include <QWidget>
-
+#include "LazyPage.h"
 #include "ui_WidgetDrive.h"
 
 struct Device;
 
 // Page 0 of the main window: the drive behind the selected device, with its
 // details, capacity table and status. It only reads the record it is given.
-class WidgetDrive : public QWidget {
+class WidgetDrive : public LazyPage {
     Q_OBJECT
 public:
     explicit WidgetDrive(QWidget *parent = nullptr);
@@ -19,6 +18,7 @@ public slots:
     void refresh(const Device *dev);
 
 private:
+    void buildForm() override;
     void showNoDriveMessage(const Device *dev);
     void showDetails();
     void showCapacity();

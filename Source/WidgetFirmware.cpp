@@ -37,7 +37,9 @@ bool goAhead(QWidget *parent, bool ask, const QString &title, const QString &tex
 } // namespace
 
 // The page does not write to the activity log.
-WidgetFirmware::WidgetFirmware(ActivityLog *, QWidget *parent) : QWidget(parent)
+WidgetFirmware::WidgetFirmware(ActivityLog *, QWidget *parent) : LazyPage(parent) {}
+
+void WidgetFirmware::buildForm()
 {
     ui.setupUi(this);
     ui.title->setText(QStringLiteral("Firmware"));
@@ -60,6 +62,7 @@ WidgetFirmware::~WidgetFirmware()
 
 void WidgetFirmware::refresh(const Device *record)
 {
+    ensureForm();
     soap = nullptr;
     showNoDeviceMessage();
     // Also forget a record that is gone: a later check must not read it.
@@ -102,6 +105,7 @@ void WidgetFirmware::showDetails(const Device *record)
 
 void WidgetFirmware::checkForUpdates()
 {
+    ensureForm();
     refresh(device);
     if (!canCheck(productName, firmwareVersion, productId, oxChipType)) {
         QMessageBox::critical(this, QStringLiteral("Can't check for updates"),
@@ -150,6 +154,7 @@ void WidgetFirmware::checkForUpdates()
 
 void WidgetFirmware::updateFound()
 {
+    ensureForm();
     // The outcome of a check that a refresh has set aside is not shown.
     if (!soap || sender() != soap) return;
     ui.buttonCheck->setEnabled(true);
@@ -167,6 +172,7 @@ void WidgetFirmware::updateFound()
 
 void WidgetFirmware::error(QString message)
 {
+    ensureForm();
     if (!soap || sender() != soap) return;
     soap = nullptr;
     // The status and the disabled button stay until the next refresh.
@@ -190,6 +196,7 @@ QString WidgetFirmware::setTunewrightButton()
 
 void WidgetFirmware::goToTunewright()
 {
+    ensureForm();
     if (launchMode) {
         QStringList command = QProcess::splitCommand(tunewrightLink);
         const QString program = command.isEmpty() ? QString() : command.takeFirst();

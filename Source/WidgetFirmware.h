@@ -3,8 +3,8 @@
 
 #include <QList>
 #include <QString>
-#include <QWidget>
 
+#include "LazyPage.h"
 #include "ui_WidgetFirmware.h"
 
 class ActivityLog;
@@ -16,7 +16,7 @@ struct Device;
 // request the firmware service's answer for its product, each check on a
 // thread of its own and at most five a minute once five have run. The
 // upgrade itself is Tunewright's, which the page offers to download.
-class WidgetFirmware : public QWidget {
+class WidgetFirmware : public LazyPage {
     Q_OBJECT
 public:
     WidgetFirmware(ActivityLog *log, QWidget *parent = nullptr);
@@ -34,6 +34,8 @@ public slots:
     void goToTunewright();
 
 private:
+    void buildForm() override;
+
     // One check's client and the thread it runs on; both are deleted once
     // the thread has finished, after the client's outcome has been read.
     struct Check {

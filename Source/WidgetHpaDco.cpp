@@ -2,7 +2,9 @@
 
 #include "HpaDcoPageTexts.h"
 
-WidgetHpaDco::WidgetHpaDco(ActivityLog *log, QWidget *parent) : QWidget(parent), m_log(log)
+WidgetHpaDco::WidgetHpaDco(ActivityLog *log, QWidget *parent) : LazyPage(parent), m_log(log) {}
+
+void WidgetHpaDco::buildForm()
 {
     m_ui.setupUi(this);
     m_ui.title->setText(QStringLiteral("HPA/DCO Behavior"));
@@ -12,6 +14,7 @@ WidgetHpaDco::~WidgetHpaDco() = default;
 
 void WidgetHpaDco::refresh(const Device *device)
 {
+    ensureForm();
     // Every refresh starts from the same state, whatever was shown before.
     showNoDeviceMessage();
     if (device) showDetails(*device);

@@ -1,9 +1,8 @@
 #ifndef WIDGETHPADCO_H
 #define WIDGETHPADCO_H
 
-#include <QWidget>
-
 #include "Device.h"
+#include "LazyPage.h"
 #include "ui_WidgetHpaDco.h"
 
 class ActivityLog;
@@ -11,7 +10,7 @@ class ActivityLog;
 // Page 2 of the main window: how the selected device handles an HPA or DCO
 // it finds on a drive, or why that is not shown here. It only shows: nothing
 // is written to the device, the log or the settings.
-class WidgetHpaDco : public QWidget {
+class WidgetHpaDco : public LazyPage {
     Q_OBJECT
 public:
     WidgetHpaDco(ActivityLog *log, QWidget *parent = nullptr);
@@ -19,6 +18,7 @@ public:
     void refresh(const Device *device);
 
 private:
+    void buildForm() override;
     void showNoDeviceMessage();
     void showDetails(const Device &device);
     void setModeButton(int mode);

@@ -37,7 +37,9 @@ Scope askScope(const char *title, const char *text, const char *wayOut, bool way
 
 } // namespace
 
-WidgetLog::WidgetLog(ActivityLog *log, QWidget *parent) : QWidget(parent), m_log(log)
+WidgetLog::WidgetLog(ActivityLog *log, QWidget *parent) : LazyPage(parent), m_log(log) {}
+
+void WidgetLog::buildForm()
 {
     m_ui.setupUi(this);
     m_ui.title->setText(QStringLiteral("Log"));
@@ -51,11 +53,13 @@ WidgetLog::WidgetLog(ActivityLog *log, QWidget *parent) : QWidget(parent), m_log
 
 void WidgetLog::reset()
 {
+    ensureForm();
     showText(LogPage::viewText({}));
 }
 
 void WidgetLog::refresh()
 {
+    ensureForm();
     loadDevices();
     updateLog(m_ui.device->currentIndex());
 }
@@ -79,6 +83,7 @@ int WidgetLog::deviceIdAt(int index) const
 
 void WidgetLog::updateLog(int selectedDevice)
 {
+    ensureForm();
     QStringList lines;
     m_log->entries(&lines, deviceIdAt(selectedDevice));
     if (lines.isEmpty())
@@ -99,6 +104,7 @@ void WidgetLog::showText(const QString &text)
 
 void WidgetLog::deleteLog()
 {
+    ensureForm();
     const int id = deviceIdAt(m_ui.device->currentIndex());
     if (id == -1) {
         const QMessageBox::StandardButton answer =
@@ -123,6 +129,7 @@ void WidgetLog::deleteLog()
 
 void WidgetLog::saveLog()
 {
+    ensureForm();
     Scope scope = Scope::AllDevices;
     if (deviceIdAt(m_ui.device->currentIndex()) != -1) {
         scope = askScope(LogPage::kSaveTitle, LogPage::kSaveQuestion, LogPage::kDontSave, false);

@@ -1,15 +1,14 @@
 #ifndef WIDGETLOG_H
 #define WIDGETLOG_H
 
-#include <QWidget>
-
+#include "LazyPage.h"
 #include "ui_WidgetLog.h"
 
 class ActivityLog;
 
 // The Log page: the activity log of all devices or of one, newest entry
 // first, shown as plain text; clears it and saves it as a UTF-8 text file.
-class WidgetLog : public QWidget {
+class WidgetLog : public LazyPage {
     Q_OBJECT
 public:
     WidgetLog(ActivityLog *log, QWidget *parent = nullptr);
@@ -23,6 +22,7 @@ public slots:
     void saveLog();
 
 private:
+    void buildForm() override;
     void loadDevices();
     int deviceIdAt(int index) const;
     void showText(const QString &text);

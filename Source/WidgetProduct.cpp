@@ -32,7 +32,9 @@ void setRichLabel(QLabel *label, const QString &html)
 
 } // namespace
 
-WidgetProduct::WidgetProduct(ActivityLog *log, QWidget *parent) : QWidget(parent), log(log)
+WidgetProduct::WidgetProduct(ActivityLog *log, QWidget *parent) : LazyPage(parent), log(log) {}
+
+void WidgetProduct::buildForm()
 {
     ui.setupUi(this);
     ui.title->setText(QStringLiteral("Product"));
@@ -70,6 +72,7 @@ WidgetProduct::~WidgetProduct()
 
 void WidgetProduct::refresh(Device *dev)
 {
+    ensureForm();
     showNoProductMessage();
     currentDevice = dev;
     if (!dev) return;
@@ -101,6 +104,7 @@ void WidgetProduct::refresh(Device *dev)
 
 void WidgetProduct::showNoProductMessage()
 {
+    ensureForm();
     ui.title->setText(QStringLiteral("Product"));
     ui.subtitle->hide();
     ui.productInfo->hide();
@@ -118,6 +122,7 @@ void WidgetProduct::showNoProductMessage()
 
 void WidgetProduct::showDetails(const Device *dev)
 {
+    ensureForm();
     ui.title->setText(fieldText(dev->dock.name));
     ui.manufacturer->setText(fieldText(dev->dock.vendor));
     setLabel(ui.uniqueId, uniqueIdText(*dev));
@@ -142,6 +147,7 @@ void WidgetProduct::showDetails(const Device *dev)
 
 void WidgetProduct::showFirmwareHash(const QString &hash)
 {
+    ensureForm();
     ui.firmwareHash->setVisible(!hash.isEmpty());
     ui.firmwareHashTitle->setVisible(!hash.isEmpty());
     if (isKnownFirmwareHash(hash)) ui.firmwareVerified->show();
@@ -161,6 +167,7 @@ void WidgetProduct::armPoll()
 
 void WidgetProduct::usbWbVerifyFirmware()
 {
+    ensureForm();
     if (!currentDevice || runInProgress()) return;
     elapsed = 0;
     workerThread = new QThread();
@@ -183,6 +190,7 @@ void WidgetProduct::usbWbVerifyFirmware()
 
 void WidgetProduct::updateProgress()
 {
+    ensureForm();
     if (workerThread && workerThread->isRunning() && progressDialog) {
         progressDialog->setProgress(hashProgressValue(elapsed), hashProgressText());
         elapsed += 100;
@@ -200,6 +208,7 @@ void WidgetProduct::updateProgress()
 
 void WidgetProduct::usbWbFirmwareVerified(QString hash, bool verified)
 {
+    ensureForm();
     // A failed read gives no text and one that timed out gives zeros: no
     // hash either way, and the button stays for another try.
     if (!currentDevice || !hasFirmwareHash(hash)) return;
@@ -210,6 +219,7 @@ void WidgetProduct::usbWbFirmwareVerified(QString hash, bool verified)
 
 void WidgetProduct::testWriteBlock()
 {
+    ensureForm();
     if (!currentDevice || runInProgress()) return;
     if (!currentDevice->drive.present) {
         QMessageBox::critical(this, noDriveTitle(), noDriveText(), QMessageBox::Ok);
@@ -246,6 +256,7 @@ void WidgetProduct::testWriteBlock()
 
 void WidgetProduct::testWriteBlockDone()
 {
+    ensureForm();
     if (!writeBlockTest) return;
     host::SleepMs(100);
 

@@ -2,8 +2,8 @@
 #define WIDGETPRODUCT_H
 
 #include <QString>
-#include <QWidget>
 
+#include "LazyPage.h"
 #include "ui_WidgetProduct.h"
 
 class ActivityLog;
@@ -17,7 +17,7 @@ struct Device;
 // hash, read/write state, last write-block test) and the two runs started
 // from it, the firmware-hash check and the write-block test, each on a
 // thread of its own behind a modal progress dialog.
-class WidgetProduct : public QWidget {
+class WidgetProduct : public LazyPage {
     Q_OBJECT
 public:
     static constexpr int kPollIntervalMs = 100;
@@ -48,6 +48,7 @@ public slots:
     void updateProgress();
 
 private:
+    void buildForm() override;
     bool runInProgress() const;
     void armPoll();
 

@@ -2,7 +2,9 @@
 
 #include <QListView>
 
-WidgetSettings::WidgetSettings(QWidget *parent) : QWidget(parent)
+WidgetSettings::WidgetSettings(QWidget *parent) : LazyPage(parent) {}
+
+void WidgetSettings::buildForm()
 {
     m_ui.setupUi(this);
     m_ui.title->setText(QStringLiteral("Settings"));
@@ -39,6 +41,7 @@ void WidgetSettings::reset()
 
 void WidgetSettings::refresh()
 {
+    ensureForm();
     showControls(SettingsPage::stored());
     snapshotControls();
     m_ui.saveStatus->clear();
@@ -46,6 +49,7 @@ void WidgetSettings::refresh()
 
 void WidgetSettings::save()
 {
+    ensureForm();
     snapshotControls();
     const SettingsControls saved = m_snapshot;
     SettingsPage::save(saved);
@@ -58,11 +62,13 @@ void WidgetSettings::save()
 
 void WidgetSettings::useDefaults()
 {
+    ensureForm();
     showControls(SettingsPage::defaults());
 }
 
 void WidgetSettings::detectChanges()
 {
+    ensureForm();
     m_ui.saveStatus->setText(SettingsPage::changeStatus(m_snapshot, controls()));
 }
 

@@ -1,15 +1,14 @@
 #ifndef WIDGETSETTINGS_H
 #define WIDGETSETTINGS_H
 
-#include <QWidget>
-
+#include "LazyPage.h"
 #include "SettingsPageRules.h"
 #include "ui_WidgetSettings.h"
 
 // The Settings page: the stored settings in six check boxes and two combo
 // boxes, written only on Save, with a status line that tells whether the
 // controls differ from what was last loaded or saved.
-class WidgetSettings : public QWidget {
+class WidgetSettings : public LazyPage {
     Q_OBJECT
 public:
     explicit WidgetSettings(QWidget *parent = nullptr);
@@ -22,6 +21,7 @@ public slots:
     void detectChanges();
 
 private:
+    void buildForm() override;
     SettingsControls controls() const;
     void showControls(const SettingsControls &c);
     void snapshotControls();

@@ -266,10 +266,6 @@ void LMX3::createScanThread()
     // without a trip through the GUI thread, which may be waiting for it.
     connect(manager, SIGNAL(Finished()), scanThread, SLOT(quit()), Qt::DirectConnection);
     connect(scanThread, SIGNAL(finished()), this, SLOT(rescanDone()));
-
-    scanDialog = new ProgressUpload(true, nullptr);
-    scanDialog->setLabelText(QStringLiteral("Scanning for devices..."));
-    scanDialog->setBusy(true);
 }
 
 void LMX3::rescan()
@@ -286,6 +282,13 @@ void LMX3::rescan()
     // The last scan's thread has not wound down yet; its rescanDone is on
     // its way, and a second scan would rewrite the lists under it.
     if (scanThread->isRunning()) return;
+    // Made when the first scan starts, after the window has been drawn:
+    // nothing shows it sooner.
+    if (!scanDialog) {
+        scanDialog = new ProgressUpload(true, nullptr);
+        scanDialog->setLabelText(QStringLiteral("Scanning for devices..."));
+        scanDialog->setBusy(true);
+    }
     scanDialog->show();
     scanThread->start(QThread::InheritPriority);
     QMetaObject::invokeMethod(manager, "Scan", Qt::QueuedConnection);

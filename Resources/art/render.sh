@@ -17,71 +17,19 @@ for c in caret-bottom caret-top caret-right; do png $c.svg "$out/$c.png" 8 8; do
 png check.svg "$out/check.png" 12 12
 png stop.svg "$out/stop.png" 12 12
 
-for s in 16 32 48 128 256; do png icon.svg "$tmp/icon_$s.png" $s $s; done
-# The window icon: the sizes a window needs, as 24-bit run-length images with
-# 8-bit masks, which the icns reader decodes itself. (PNG entries would make
-# it try every image plugin on each, and larger sizes only cost memory.)
+for s in 16 32 48 64 128 256; do png icon.svg "$tmp/icon_$s.png" $s $s; done
+# The window icon: the sizes a window needs, each entry a PNG image. The
+# style sheet's images have every image plugin asked about PNG before the
+# window is drawn anyway, and libpng decodes these far faster than the icns
+# reader decodes run-length entries byte by byte; larger sizes only cost
+# memory.
 python3 - "$tmp" "$out/lmx.icns" <<'PY'
-import struct, sys, zlib
+import struct, sys
 tmp, target = sys.argv[1], sys.argv[2]
-
-def rgba(path):
-    """The pixels of an 8-bit RGBA PNG, as rsvg-convert writes it."""
-    data = open(path, "rb").read()
-    pos, chunks, width = 8, b"", 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and colour == 6 and interlace == 0, path
-        elif kind == b"IDAT":
-            chunks += body
-        pos += 12 + length
-    raw, stride, rows, prev = zlib.decompress(chunks), width * 4, [], bytearray(width * 4)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            a = line[x - 4] if x >= 4 else 0
-            b, c = prev[x], prev[x - 4] if x >= 4 else 0
-            if kind == 1: line[x] = (line[x] + a) & 255
-            elif kind == 2: line[x] = (line[x] + b) & 255
-            elif kind == 3: line[x] = (line[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
-    return b"".join(rows)
-
-def packbits(plane):
-    out, i = bytearray(), 0
-    while i < len(plane):
-        run = 1
-        while i + run < len(plane) and run < 130 and plane[i + run] == plane[i]:
-            run += 1
-        if run >= 3:
-            out += bytes((0x80 + run - 3, plane[i]))
-            i += run
-            continue
-        start = i
-        while i < len(plane) and i - start < 128 and not (
-                i + 2 < len(plane) and plane[i] == plane[i + 1] == plane[i + 2]):
-            i += 1
-        out += bytes((i - start - 1,)) + plane[start:i]
-    return out
-
 entries = b""
-for image, mask, size in [(b"is32", b"s8mk", 16), (b"il32", b"l8mk", 32),
-                          (b"ih32", b"h8mk", 48), (b"it32", b"t8mk", 128)]:
-    pixels = rgba(f"{tmp}/icon_{size}.png")
-    data = b"\0\0\0\0" if image == b"it32" else b""
-    for channel in range(3):
-        data += packbits(pixels[channel::4])
-    alpha = pixels[3::4]
-    for kind, body in ((image, data), (mask, alpha)):
-        entries += kind + struct.pack(">I", 8 + len(body)) + body
+for kind, size in [(b"icp4", 16), (b"icp5", 32), (b"icp6", 64), (b"ic07", 128)]:
+    data = open(f"{tmp}/icon_{size}.png", "rb").read()
+    entries += kind + struct.pack(">I", 8 + len(data)) + data
 open(target, "wb").write(b"icns" + struct.pack(">I", 8 + len(entries)) + entries)
 PY
 convert "$tmp"/icon_{16,32,48,256}.png "$out/lmx.ico"

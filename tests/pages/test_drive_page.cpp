@@ -95,6 +95,7 @@ private slots:
     void status();
 
     void pageStates();
+    void pageShownWithItsWindow();
     void pageShowsTextsLiterally();
     void pageFillsTheTable();
     void pageStatus();
@@ -436,6 +437,26 @@ void TestDrivePage::pageStates()
     page.refresh(nullptr);
     QCOMPARE(subtitle->text(), DrivePage::noDriveMessage(nullptr));
     QCOMPARE(title->text(), QString("Drive"));
+}
+
+// The page builds its form when it appears: shown while its window is still
+// hidden, it appears with the window in the same first state, laid out.
+void TestDrivePage::pageShownWithItsWindow()
+{
+    QWidget window;
+    auto *page = new WidgetDrive(&window);
+    page->show();
+    QVERIFY(!page->findChild<QLabel *>(QStringLiteral("title")));
+
+    window.resize(700, 600);
+    window.show();
+    auto *title = child<QLabel>(*page, "title");
+    QCOMPARE(title->text(), QString("Drive"));
+    QVERIFY(title->isVisible());
+    QVERIFY(!title->geometry().isEmpty());
+    QVERIFY(child<QLabel>(*page, "message")->isVisible());
+    for (const char *group : {"groupDetails", "groupStatus", "groupCapacity"})
+        QVERIFY2(!child<QGroupBox>(*page, group)->isVisible(), group);
 }
 
 void TestDrivePage::pageShowsTextsLiterally()

@@ -129,6 +129,7 @@ void TestFirmwarePage::check(WidgetFirmware &page)
 void TestFirmwarePage::states()
 {
     WidgetFirmware page(nullptr);
+    page.show(); // builds the form
     auto *message = child<QLabel>(page, "message");
     auto *frame = child<QFrame>(page, "frameFirmware");
     auto *groupCheck = child<QGroupBox>(page, "groupCheck");

@@ -181,6 +181,7 @@ void TestHpaDcoPage::pageStates()
 void TestHpaDcoPage::pageForm()
 {
     WidgetHpaDco page(nullptr);
+    page.show(); // builds the form
     QCOMPARE(child<QLabel>(page, "title")->text(), QString("HPA/DCO Behavior"));
     QCOMPARE(child<QLabel>(page, "subtitle")->text(),
              QString("Specify how the device handles any detected HPA and/or DCO."));

@@ -149,6 +149,7 @@ void TestLogPage::allDevicesFile()
 void TestLogPage::form()
 {
     WidgetLog page(log.get());
+    page.show(); // builds the form
     QCOMPARE(page.objectName(), QStringLiteral("WidgetLog"));
     QCOMPARE(child<QLabel>(page, "title")->text(), QStringLiteral("Log"));
     QCOMPARE(child<QLabel>(page, "deviceTitle")->text(),

@@ -67,6 +67,7 @@ void TestProductPage::init()
 void TestProductPage::form()
 {
     WidgetProduct page(nullptr);
+    page.show(); // builds the form
     QCOMPARE(label(page, "title")->text(), QStringLiteral("Product"));
     QCOMPARE(label(page, "message")->objectName(), QStringLiteral("message"));
     QCOMPARE(child<QGroupBox>(page, "groupFirmware")->title(), QStringLiteral("Firmware"));
@@ -248,6 +249,7 @@ void TestProductPage::deviceTextsArePlain()
 void TestProductPage::firmwareButtonHasOneConnection()
 {
     WidgetProduct page(nullptr);
+    page.show(); // builds the form
     QSignalSpy asked(&page, &WidgetProduct::checkFirmware);
     auto *button = child<QPushButton>(page, "buttonFirmware");
     Device dock = sample::device(sample::dockWithDrive());

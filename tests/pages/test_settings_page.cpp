@@ -163,6 +163,7 @@ void TestSettingsPage::storedIndexesShown()
 void TestSettingsPage::form()
 {
     WidgetSettings page;
+    page.show(); // builds the form
     QCOMPARE(page.objectName(), QStringLiteral("WidgetSettings"));
     QCOMPARE(child<QLabel>(page, "title")->text(), QStringLiteral("Settings"));
     QCOMPARE(child<QLabel>(page, "subtitle")->text(),

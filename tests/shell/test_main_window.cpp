@@ -16,6 +16,7 @@
 #include "AppSettingsReset.h"
 #include "AppStartup.h"
 #include "ModalAnswerer.h"
+#include "ProgressUpload.h"
 #include "SaveFileAnswerer.h"
 #include "SleepRecorder.h"
 #include "WidgetAbout.h"
@@ -53,6 +54,7 @@ private slots:
     void construction();
     void opensWideEnoughForItsControls();
     void declinedFirstScanChangesNothing();
+    void pagesBuildTheirFormsWhenFirstNeeded();
     void treeSwitching_data();
     void treeSwitching();
     void quickClicksOnTheTree();
@@ -88,7 +90,7 @@ void TestMainWindow::identityAndStyle()
     QList<QSize> iconSizes = QApplication::windowIcon().availableSizes();
     std::sort(iconSizes.begin(), iconSizes.end(),
               [](const QSize &a, const QSize &b) { return a.width() < b.width(); });
-    QCOMPARE(iconSizes, QList<QSize>({{16, 16}, {32, 32}, {48, 48}, {128, 128}}));
+    QCOMPARE(iconSizes, QList<QSize>({{16, 16}, {32, 32}, {64, 64}, {128, 128}}));
     QVERIFY(!QApplication::windowIcon().pixmap(QSize(128, 128)).isNull());
 
     QFile first(QStringLiteral(":/LMX3/style.css"));
@@ -214,10 +216,44 @@ void TestMainWindow::declinedFirstScanChangesNothing()
     LMX3 w;
     QTest::qWait(50);
     QCOMPARE(answers.boxes.size(), 1);
-    // No scan dialog came up, and nothing is left waiting modally.
+    // No scan dialog came up, or was even made, and nothing is left waiting
+    // modally.
     QVERIFY(!QApplication::activeModalWidget());
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<ProgressUpload *>(top));
     QCOMPARE(child<QComboBox>(w, "comboDeviceList")->itemText(0),
              QStringLiteral("No devices found."));
+}
+
+// The window opens on the About page; every other page builds its form when
+// it is first shown or refreshed, and then shows what it would have shown
+// had it been built with the window, without the window changing its size.
+void TestMainWindow::pagesBuildTheirFormsWhenFirstNeeded()
+{
+    ModalAnswerer answers;
+    answers.answerBoxes({QMessageBox::No}); // no scan, so nothing refreshes the pages
+    LMX3 w;
+    const QSize opened = w.size();
+    auto *stack = child<QStackedWidget>(w, "stackedWidget");
+    const auto title = [stack](int tab) {
+        return stack->widget(tab)->findChild<QLabel *>(QStringLiteral("title"));
+    };
+    const QList<int> deferred{TabDrive, TabProduct, TabHpaDco, TabFirmware, TabSettings, TabLog};
+    for (int tab : deferred)
+        QVERIFY2(!title(tab), qPrintable(QString::number(tab)));
+    QVERIFY(title(TabAbout));
+
+    w.switchToTab(TabDrive);
+    QVERIFY(title(TabDrive) && title(TabDrive)->isVisible());
+    QCOMPARE(title(TabDrive)->text(), QStringLiteral("Drive"));
+    QVERIFY(child<QLabel>(*stack->widget(TabDrive), "message")->isVisible());
+    QVERIFY(!title(TabProduct));
+
+    w.refreshAllTabs(); // as at the end of every scan
+    for (int tab : deferred)
+        QVERIFY2(title(tab), qPrintable(QString::number(tab)));
+    QCoreApplication::processEvents();
+    QCOMPARE(w.size(), opened);
 }
 
 // Clicks tree entries by their texts, in order, and checks where the window
