@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "AppClock.h"
 #include "AppSettings.h"
 #include "Device.h"
 #include "DeviceIoManager.h"
@@ -85,7 +86,7 @@ LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
     rescan();
 
     if (appCheckDue(AppSettings::appCheckFrequency(), AppSettings::lastAppCheck(),
-                    QDateTime::currentDateTime()))
+                    QDateTime::fromMSecsSinceEpoch(AppClock::currentMSecsSinceEpoch())))
         pageAbout->checkForUpdates(false);
 }
 
