@@ -360,8 +360,11 @@ void TestWindowUpdate::realProgramAgainstAServer()
 void TestWindowUpdate::closingEndsARunningDownload()
 {
     const QString stopped = m_stubs.filePath(QStringLiteral("stopped"));
+    const QString waiting = m_stubs.filePath(QStringLiteral("waiting"));
+    QFile::remove(waiting);
     WriteScriptProgram(programPath(), "sleep 30 &\nchild=$!\ntrap \"kill $child; touch '" +
-                                          stopped.toUtf8() + "'; exit 1\" TERM\nwait");
+                                          stopped.toUtf8() + "'; exit 1\" TERM\ntouch '" +
+                                          waiting.toUtf8() + "'\nwait");
     ModalAnswerer answers;
     SaveFileAnswerer saves;
     saves.answer(m_folder.filePath(QStringLiteral("a.dmg")));
@@ -369,7 +372,8 @@ void TestWindowUpdate::closingEndsARunningDownload()
     {
         WindowUpdate dialog(sampleInfo());
         dialog.downloadApp();
-        QTest::qWait(200); // the program under way
+        // The program under way, ready for the request to stop.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(waiting), 10000);
         timer.start();
     }
     QVERIFY(timer.elapsed() < 10000);
