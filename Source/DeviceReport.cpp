@@ -218,9 +218,7 @@ QString DeviceReport::driveDetails(bool text, const DeviceInfo *device)
 {
     const DiskInfo &disk = orEmpty(device).drive.disk;
     QString volumes;
-    const int count = qBound(0, int(disk.volumeCount), 32);
-    for (int i = 0; i < count; ++i) {
-        const QString name = fieldText(disk.volumes[i].name);
+    for (const QString &name : volumeNames(disk)) {
         if (!volumes.isEmpty() && !name.isEmpty()) volumes += ", ";
         volumes += name;
     }

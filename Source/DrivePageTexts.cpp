@@ -87,12 +87,10 @@ Details details(const Device &dev)
     d.fwRev = fieldText(disk.firmware);
     d.modelTitle = dev.isUwbDevice ? QStringLiteral("Product:") : QStringLiteral("Model:");
 
-    const int maxVolumes = int(sizeof disk.volumes / sizeof disk.volumes[0]);
-    const int count = qBound(0, int(disk.volumeCount), maxVolumes);
     QString names;
-    for (int i = 0; i < count; ++i) {
+    for (const QString &name : volumeNames(disk)) {
         if (!names.isEmpty()) names += '\n';
-        names += oneLine(fieldText(disk.volumes[i].name));
+        names += oneLine(name);
     }
     d.volumes = names.isEmpty() ? Value::unavailable() : Value::plain(names);
     d.volumesTitle = QStringLiteral("Mounted Volume%1:")

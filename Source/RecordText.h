@@ -2,8 +2,11 @@
 #define RECORDTEXT_H
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
+
+struct DiskInfo;
 
 // The device records keep texts in fixed-width byte fields. These read and
 // write them without ever stepping past the field, whatever a device put in.
@@ -27,5 +30,9 @@ void setFieldText(char (&field)[N], const QString &text)
 {
     setFieldText(field, int(N), text);
 }
+
+// The names of the disk's mounted volumes, in order: as many as its count
+// says, never more than its table holds, none for a count below one.
+QStringList volumeNames(const DiskInfo &disk);
 
 #endif
