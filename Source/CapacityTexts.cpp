@@ -47,6 +47,15 @@ void driveCapacityInfo(const DriveInfo *drive, uint64_t *max, uint64_t *visible,
     if (unused) *unused = u;
 }
 
+uint64_t capacityBytes(uint64_t sectors, int sectorSize)
+{
+    uint64_t bytes = 0;
+    if (sectors == Unknown ||
+        __builtin_mul_overflow(sectors, uint64_t(uint32_t(sectorSize)), &bytes))
+        return Unknown;
+    return bytes;
+}
+
 QString hpaDcoModeText(int mode)
 {
     switch (mode) {

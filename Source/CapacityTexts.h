@@ -12,6 +12,12 @@
 void driveCapacityInfo(const DriveInfo *drive, uint64_t *max, uint64_t *visible, uint64_t *hpa,
                        uint64_t *dco, uint64_t *unused, int *sectorSize);
 
+// The bytes of `sectors` sectors of sectorSize bytes each (the size read as
+// the unsigned 32 bits it came as), or UINT64_MAX (unknown) when the count is
+// unknown or the product does not fit in 64 bits: a wrapped number would look
+// like a real size.
+uint64_t capacityBytes(uint64_t sectors, int sectorSize);
+
 // Name of an HPA/DCO mode 0..3, "Unknown" for any other value.
 QString hpaDcoModeText(int mode);
 

@@ -85,7 +85,7 @@ struct Capacity {
     Capacity(uint64_t count, int sectorSize, uint64_t max) : sectors(count)
     {
         if (count == Unknown) return;
-        if (__builtin_mul_overflow(count, uint64_t(uint32_t(sectorSize)), &bytes)) bytes = Unknown;
+        bytes = capacityBytes(count, sectorSize);
         // A maximum of 0 (a drive still spinning up) gives no share at all.
         if (max == Unknown || max == 0) return;
         const double share = double(count) / double(max) * 100.0;

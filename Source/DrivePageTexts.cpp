@@ -30,14 +30,10 @@ QString countText(uint64_t count)
     return count == Unknown ? NoNumber : QString::number(count);
 }
 
-// Sector size times count, or "---" when the count is unknown or the product
-// does not fit in 64 bits (a wrapped number would look like a real size).
 QString bytesText(uint64_t count, int sectorSize)
 {
-    uint64_t bytes = 0;
-    if (count == Unknown || __builtin_mul_overflow(count, uint64_t(uint32_t(sectorSize)), &bytes))
-        return NoNumber;
-    return QString::number(bytes);
+    const uint64_t bytes = capacityBytes(count, sectorSize);
+    return bytes == Unknown ? NoNumber : QString::number(bytes);
 }
 
 QString percentText(int percent)
