@@ -68,12 +68,9 @@ QString numberOr(int32_t value, const QString &unknown)
     return value == -1 ? unknown : QString::number(value);
 }
 
-// Right-aligned, zero-padded, cut to its rightmost digits, upper case.
 QString paddedId(int32_t value, int digits, int base)
 {
-    if (value == -1) return Unavailable;
-    const QString s = base == 10 ? QString::number(value) : QString::number(uint32_t(value), base);
-    return s.rightJustified(digits, QLatin1Char('0')).right(digits).toUpper();
+    return value == -1 ? Unavailable : idText(value, digits, base);
 }
 
 // One capacity count with its bytes and its share of the maximum.

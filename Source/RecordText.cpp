@@ -36,3 +36,10 @@ QStringList volumeNames(const DiskInfo &disk)
         names << fieldText(disk.volumes[i].name);
     return names;
 }
+
+QString idText(int32_t value, int digits, int base)
+{
+    const QString text =
+        base == 10 ? QString::number(value) : QString::number(uint32_t(value), base);
+    return text.rightJustified(digits, QLatin1Char('0')).right(digits).toUpper();
+}
