@@ -279,20 +279,13 @@ QString DeviceReport::driveStatus(bool text, const DeviceInfo *device)
 {
     const DeviceInfo &d = orEmpty(device);
     if (d.isUwbDevice) return QString();
-    // SMART slots: 12 is attribute 194, 3 is 4, 9 is 12, 4 is 5.
-    const int32_t *smart = d.drive.smart.values;
-    const bool useSmart = d.drive.smartValid;
-    const int32_t temperature = useSmart ? smart[12] : d.drive.temperature[0];
-    const int32_t startsStops = useSmart ? smart[3] : int32_t(d.drive.driveValues[0]);
-    const int32_t powerCycles = useSmart ? smart[9] : int32_t(d.drive.driveValues[1]);
-    const int32_t badSectors = useSmart ? smart[4] : int32_t(d.drive.driveValues[2]);
-
+    const DriveStatus s = driveStatusValues(d.drive);
     const Fields fields = {
-        {"dr_temp", temperature == -1 ? Unavailable : QString("%1 C").arg(temperature)},
-        {"dr_health", healthText(d.drive.health[0])},
-        {"dr_starts_stops", numberOr(startsStops, Unavailable)},
-        {"dr_power_cycles", numberOr(powerCycles, Unavailable)},
-        {"dr_bad_sectors", numberOr(badSectors, Unavailable)},
+        {"dr_temp", s.temperature == -1 ? Unavailable : QString("%1 C").arg(s.temperature)},
+        {"dr_health", healthText(s.health)},
+        {"dr_starts_stops", numberOr(s.startsStops, Unavailable)},
+        {"dr_power_cycles", numberOr(s.powerCycles, Unavailable)},
+        {"dr_bad_sectors", numberOr(s.badSectors, Unavailable)},
     };
     using namespace ReportTemplates;
     return block(text, pick(text, HtmlDriveStatus, TextDriveStatus), {}, fields);

@@ -134,34 +134,20 @@ Status status(const Device &dev)
     s.shown = !dev.isUwbDevice;
     if (!s.shown) return s;
 
-    const DriveInfo &drive = dev.drive;
-    int32_t startsStops, badSectors, powerCycles, temperature;
-    if (drive.smartValid) {
-        startsStops = drive.smart.values[SmartSlot(4)];
-        badSectors = drive.smart.values[SmartSlot(5)];
-        powerCycles = drive.smart.values[SmartSlot(12)];
-        temperature = drive.smart.values[SmartSlot(194)];
-    } else {
-        startsStops = int32_t(drive.driveValues[0]);
-        powerCycles = int32_t(drive.driveValues[1]);
-        badSectors = int32_t(drive.driveValues[2]);
-        temperature = drive.temperature[0];
-    }
-    const int32_t health = drive.health[0];
-
-    s.health = health == 0   ? Value::plain(QStringLiteral("Healthy"))
-               : health == 1 ? Value::plain(QStringLiteral("Failing"))
-                             : Value::unavailable();
+    const DriveStatus d = driveStatusValues(dev.drive);
+    s.health = d.health == 0   ? Value::plain(QStringLiteral("Healthy"))
+               : d.health == 1 ? Value::plain(QStringLiteral("Failing"))
+                               : Value::unavailable();
     s.temperature =
-        temperature == -1
+        d.temperature == -1
             ? Value::unavailable()
-            : Value::plain(QStringLiteral("%1 %2C").arg(temperature).arg(QChar(0x00B0)));
-    s.startsStops = number(startsStops);
-    s.powerCycles = number(powerCycles);
-    s.badSectors = number(badSectors);
+            : Value::plain(QStringLiteral("%1 %2C").arg(d.temperature).arg(QChar(0x00B0)));
+    s.startsStops = number(d.startsStops);
+    s.powerCycles = number(d.powerCycles);
+    s.badSectors = number(d.badSectors);
 
-    s.messageShown = startsStops == -1 && badSectors == -1 && powerCycles == -1 &&
-                     temperature == -1 && health == -1;
+    s.messageShown = d.startsStops == -1 && d.badSectors == -1 && d.powerCycles == -1 &&
+                     d.temperature == -1 && d.health == -1;
     if (s.messageShown) {
         if (dev.dock.version > 0)
             s.message = QStringLiteral("Drive is warming up...\nRescan in a few seconds.");
