@@ -69,6 +69,8 @@ private slots:
     void demoAnswers();
     void answerFileFaults_data();
     void answerFileFaults();
+    void wrongCalls_data();
+    void wrongCalls();
 };
 
 void TestServiceStandIn::cleanup()
@@ -210,6 +212,26 @@ void TestServiceStandIn::answerFileFaults()
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.startsWith("services-standin: " + path + ':'), qPrintable(run.err));
     QVERIFY2(run.err.trimmed().endsWith(message), qPrintable(run.err));
+}
+
+void TestServiceStandIn::wrongCalls_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no answer file") << QStringList();
+    QTest::newRow("two answer files") << QStringList{"a.xml", "b.xml"};
+    QTest::newRow("port without a number") << QStringList{"a.xml", "--port"};
+    QTest::newRow("port not a number") << QStringList{"a.xml", "--port", "http"};
+    QTest::newRow("port beyond 16 bits") << QStringList{"a.xml", "--port", "70000"};
+}
+
+// A wrong call is told how to call, and never listens.
+void TestServiceStandIn::wrongCalls()
+{
+    QFETCH(QStringList, arguments);
+    const ToolRun run = RunTool(QStringLiteral("services-standin"), arguments, {}, {});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, QStringLiteral("usage: services-standin ANSWERS [--port N]\n"));
 }
 
 QTEST_GUILESS_MAIN(TestServiceStandIn)
