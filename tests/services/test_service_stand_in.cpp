@@ -1,6 +1,7 @@
 // The stand-in for the maker's services as the demo runs it: a program of its own on 127.0.0.1,
 // reached by the real clients through the environment, answering from an answer file.
 #include "AppUpdateSoap.h"
+#include "FileBytes.h"
 #include "FirmwareSoap.h"
 #include "ServiceEndpoints.h"
 #include "ServiceStandInProcess.h"
@@ -18,13 +19,11 @@ namespace {
 // The answer file, beside a file manual.pdf that it may serve.
 QString writeAnswers(const QTemporaryDir &dir, const QByteArray &services)
 {
-    QFile manual(dir.filePath(QStringLiteral("manual.pdf")));
-    if (!manual.open(QIODevice::WriteOnly) || manual.write("%PDF-1.4 manual") < 0) return {};
     const QString path = dir.filePath(QStringLiteral("answers.xml"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write("<services>\n" + services + "\n</services>\n");
-    return path;
+    const bool written =
+        writeFile(dir.filePath(QStringLiteral("manual.pdf")), "%PDF-1.4 manual") &&
+        writeFile(path, "<services>\n" + services + "\n</services>\n");
+    return written ? path : QString();
 }
 
 const QByteArray answers =
