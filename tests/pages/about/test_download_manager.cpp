@@ -114,11 +114,7 @@ void TestDownloadManager::download()
     server.setManner(ServiceDouble::Manner(manner));
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("Lumaris 3.1.dmg"));
-    if (oldFile) {
-        QFile file(target);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("old");
-    }
+    if (oldFile) QVERIFY(writeFile(target, "old"));
 
     const Run result = run({server.url(QStringLiteral("/files/Lumaris%203.1.dmg")), target},
                            timeOuts(manner == int(ServiceDouble::Manner::Silent) ? 400 : 5000,
@@ -182,13 +178,11 @@ void TestDownloadManager::refusedConnection()
 void TestDownloadManager::notAnHttpAddress()
 {
     QTemporaryDir folder;
-    QFile secret(folder.filePath(QStringLiteral("secret")));
-    QVERIFY(secret.open(QIODevice::WriteOnly));
-    secret.write("secret");
-    secret.close();
+    const QString secret = folder.filePath(QStringLiteral("secret"));
+    QVERIFY(writeFile(secret, "secret"));
     const QString target = folder.filePath(QStringLiteral("copy"));
     for (const QString &address :
-         {QUrl::fromLocalFile(secret.fileName()).toString(), QStringLiteral("ftp://127.0.0.1/a"),
+         {QUrl::fromLocalFile(secret).toString(), QStringLiteral("ftp://127.0.0.1/a"),
           QStringLiteral("http://"), QStringLiteral("no address")}) {
         const Run result = run({address, target});
         QCOMPARE(result.exitCode, 1);
@@ -216,10 +210,7 @@ void TestDownloadManager::stoppedMidway()
     server.setAnswer("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n0123456789");
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("a.dmg"));
-    QFile old(target);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
+    QVERIFY(writeFile(target, "old"));
 
     QProcess process;
     process.start(program, {server.url(QStringLiteral("/a.dmg")), target});

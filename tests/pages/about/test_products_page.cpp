@@ -32,9 +32,9 @@ int runGenerator(const QStringList &arguments)
 QString writeCatalog(const QTemporaryDir &folder, const QByteArray &devices)
 {
     const QString path = folder.filePath(QStringLiteral("catalog.xml"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<catalog>" + devices + "</catalog>\n");
+    if (!writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<catalog>" + devices +
+                             "</catalog>\n"))
+        qFatal("cannot write %s", qPrintable(path));
     return path;
 }
 

@@ -51,14 +51,6 @@ QByteArray fault()
     return ServiceDouble::soap(ServiceDouble::fault("SOAP-ENV:Server", "Database down"));
 }
 
-QStringList titles(const ModalAnswerer &answers)
-{
-    QStringList list;
-    for (const ModalAnswerer::Box &box : answers.boxes)
-        list << box.title;
-    return list;
-}
-
 // Sees each update client as the page moves it to its thread, and how it
 // ends: on which thread, and whether its own thread had finished by then.
 class ClientWatch : public QObject {
@@ -268,7 +260,7 @@ void TestWidgetAbout::productList()
     QFETCH(bool, opened);
     QCOMPARE(urls.opened,
              opened ? QList<QUrl>{QUrl::fromLocalFile(productsPage())} : QList<QUrl>());
-    QTEST(titles(answers), "boxes");
+    QTEST(answers.titles(), "boxes");
     if (!present) {
         QCOMPARE(answers.boxes[0].text,
                  QStringLiteral("The list of supported products is missing. Try reinstalling "
@@ -326,7 +318,7 @@ void TestWidgetAbout::updateCheck()
     QCOMPARE(m_service->requests().size(), 1);
     QVERIFY(m_service->requests().at(0).contains(">3.0.0.4</"));
     QCOMPARE(shown, dialog ? QStringList{"3.1.0.0 (Current is 3.0.0.4)"} : QStringList());
-    QCOMPARE(titles(answers), boxes);
+    QCOMPARE(answers.titles(), boxes);
     if (!detail.isEmpty()) {
         QCOMPARE(answers.boxes[0].text, QStringLiteral("Lumaris failed to check for updates."));
         QCOMPARE(answers.boxes[0].detail, detail);
@@ -350,7 +342,7 @@ void TestWidgetAbout::askFirst()
     WidgetAbout page;
 
     page.checkForUpdates();
-    QCOMPARE(titles(answers), QStringList{"Check for updates?"});
+    QCOMPARE(answers.titles(), QStringList{"Check for updates?"});
     QCOMPARE(answers.boxes[0].text,
              QStringLiteral("Checking for updates to Lumaris requires connecting to Tovra's "
                             "servers. Would you like to continue?"));
@@ -359,7 +351,7 @@ void TestWidgetAbout::askFirst()
     QCOMPARE(AppSettings::lastAppCheck(), 0ULL);
 
     page.checkForUpdates();
-    QCOMPARE(titles(answers),
+    QCOMPARE(answers.titles(),
              QStringList({"Check for updates?", "Check for updates?", "No updates available"}));
     QCOMPARE(m_service->requests().size(), 1);
 }
@@ -381,7 +373,7 @@ void TestWidgetAbout::rateLimit()
     const quint64 last = quint64(QDateTime::currentMSecsSinceEpoch()) - 30000;
     AppSettings::setLastAppCheck(last);
     page.checkForUpdates(false);
-    QCOMPARE(titles(answers), QStringList{"Too many requests"});
+    QCOMPARE(answers.titles(), QStringList{"Too many requests"});
     QCOMPARE(answers.boxes[0].text,
              QStringLiteral("Please wait 59 minutes before checking for updates."));
     QCOMPARE(answers.boxes[0].icon, QMessageBox::Warning);
@@ -396,7 +388,7 @@ void TestWidgetAbout::rateLimit()
     QCOMPARE(answers.boxes.size(), 1);
     page.checkForUpdates(false);
     QCOMPARE(m_service->requests().size(), 6);
-    QCOMPARE(titles(answers), QStringList({"Too many requests", "Too many requests"}));
+    QCOMPARE(answers.titles(), QStringList({"Too many requests", "Too many requests"}));
 }
 
 void TestWidgetAbout::clientReleasedAfterItsThread_data()

@@ -360,8 +360,13 @@ void TestWindowUpdate::realProgramAgainstAServer()
 void TestWindowUpdate::closingEndsARunningDownload()
 {
     const QString stopped = m_stubs.filePath(QStringLiteral("stopped"));
+    const QString ready = m_stubs.filePath(QStringLiteral("ready"));
+    // It says when it listens for the request to stop: a request before that
+    // would end it without its own last words.
     WriteScriptProgram(programPath(), "sleep 30 &\nchild=$!\ntrap \"kill $child; touch '" +
-                                          stopped.toUtf8() + "'; exit 1\" TERM\nwait");
+                                          stopped.toUtf8() + "'; exit 1\" TERM\ntouch '" +
+                                          ready.toUtf8() + "'\nwait");
+    QFile::remove(ready);
     ModalAnswerer answers;
     SaveFileAnswerer saves;
     saves.answer(m_folder.filePath(QStringLiteral("a.dmg")));
@@ -369,7 +374,7 @@ void TestWindowUpdate::closingEndsARunningDownload()
     {
         WindowUpdate dialog(sampleInfo());
         dialog.downloadApp();
-        QTest::qWait(200); // the program under way
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ready), 10000);
         timer.start();
     }
     QVERIFY(timer.elapsed() < 10000);
