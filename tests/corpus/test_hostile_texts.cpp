@@ -28,7 +28,7 @@
 #include "HostileTexts.h"
 #include "IdentificationRules.h"
 #include "ModalAnswerer.h"
-#include "ProgressUpload.h"
+#include "ProgressDialogWatch.h"
 #include "RecordText.h"
 #include "RigFixture.h"
 #include "SaveFileAnswerer.h"
@@ -209,11 +209,8 @@ void TestHostileTexts::initTestCase()
     mAnswers = std::make_unique<ModalAnswerer>();
     mAnswers->setDefaultBoxAnswer(QMessageBox::Ok);
     mWindow = std::make_unique<LMX3>();
-    ProgressUpload *scan = nullptr;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *d = qobject_cast<ProgressUpload *>(top)) scan = d;
-    QVERIFY(scan);
-    QTRY_VERIFY_WITH_TIMEOUT(!scan->isVisible(), 60000);
+    QVERIFY(ProgressDialogWatch::current());
+    QTRY_VERIFY_WITH_TIMEOUT(!ProgressDialogWatch::current(), 60000);
     for (const ModalAnswerer::Box &box : mAnswers->boxes)
         if (box.title == "Incompatible Devices") mIncompatibleBox = box.detail;
 }

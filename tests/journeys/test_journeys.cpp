@@ -55,14 +55,6 @@ QStringList logEntries()
     return lines;
 }
 
-QStringList titles(const QList<ModalAnswerer::Box> &boxes)
-{
-    QStringList out;
-    for (const ModalAnswerer::Box &box : boxes)
-        out << box.title;
-    return out;
-}
-
 // What a device leaves in the log when a scan finds it first.
 const QStringList kDetections = {
     "Detected Forensic Berth (FB4-0012345) connected to drive KS1000EZ (KS10-77F3-20931).",
@@ -108,7 +100,7 @@ void TestJourneys::startAndLookAtEveryDevice()
 {
     Journey j;
     QVERIFY(j.start());
-    QCOMPARE(titles(j.answers.boxes), QStringList({"Please Read", "Incompatible Devices"}));
+    QCOMPARE(j.answers.titles(), QStringList({"Please Read", "Incompatible Devices"}));
     QCOMPARE(
         j.answers.boxes[1].detail,
         QStringLiteral("Tovra Bridge (PS-0091)\nProduct ID: 0\nReason: Non-Tovra device.\n\n"));
@@ -257,7 +249,7 @@ void TestJourneys::writeBlockTests()
         QCOMPARE(dialogs.hidden.size(), 1);
         QCOMPARE(dialogs.hidden[0].history, run.states);
         QCOMPARE(Journey::text(product, "writeBlockTestResult"), run.result);
-        QCOMPARE(titles(j.answers.boxes), run.boxes);
+        QCOMPARE(j.answers.titles(), run.boxes);
         // The drive is back, without anything of the test on it.
         QVERIFY2(Journey::mounted().contains(run.volume), run.device);
         QVERIFY(!QFileInfo::exists(j.volumesRoot() + '/' + run.volume + "/TOVRATESTFILES"));
@@ -271,7 +263,7 @@ void TestJourneys::writeBlockTests()
         j.answers.boxes.clear();
         QVERIFY(j.select(run.device));
         QCOMPARE(Journey::text(product, "writeBlockTestResult"), run.result);
-        QCOMPARE(titles(j.answers.boxes), QStringList(run.boxes.mid(1)));
+        QCOMPARE(j.answers.titles(), QStringList(run.boxes.mid(1)));
     }
 }
 
@@ -327,7 +319,7 @@ void TestJourneys::firmwareCheck()
     j.answers.answerBoxes({QMessageBox::Yes});
     QTest::mouseClick(child<QPushButton>(firmware, "buttonCheck"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(firmware, "buttonCheck")->isEnabled(), 20000);
-    QCOMPARE(titles(j.answers.boxes), QStringList{"Check for firmware updates?"});
+    QCOMPARE(j.answers.titles(), QStringList{"Check for firmware updates?"});
     QCOMPARE(Journey::text(firmware, "status"),
              QStringLiteral("<html><p>The firmware has an update available.<br>The most recent "
                             "firmware is <b>f.12.0005</b>.</p></html>"));
@@ -341,7 +333,7 @@ void TestJourneys::firmwareCheck()
     QCOMPARE(tunewright->text(), QStringLiteral("Download Tunewright"));
     j.answers.answerBoxes({QMessageBox::Yes});
     QTest::mouseClick(tunewright, Qt::LeftButton);
-    QCOMPARE(titles(j.answers.boxes),
+    QCOMPARE(j.answers.titles(),
              QStringList({"Check for firmware updates?", "External Link"}));
     QCOMPARE(j.urls.opened.size(), 1);
     QCOMPARE(j.urls.opened[0].scheme(), QStringLiteral("https"));
@@ -376,7 +368,7 @@ void TestJourneys::applicationUpdate()
     QTest::mouseClick(child<QPushButton>(j.page<WidgetAbout>(), "buttonCheck"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(outcome, QStringLiteral("App Downloaded"), 30000);
 
-    QCOMPARE(titles(j.answers.boxes), QStringList{"Check for updates?"});
+    QCOMPARE(j.answers.titles(), QStringList{"Check for updates?"});
     QCOMPARE(version, QStringLiteral("3.1.0.0 (Current is 3.0.0.4)"));
     QCOMPARE(size, QStringLiteral("1.50 MB"));
     QVERIFY(!manualOffered);
@@ -411,7 +403,7 @@ void TestJourneys::settingsFollowedByTheNextScan()
     const QStringList logged = logEntries();
     ProgressDialogWatch dialogs;
     QVERIFY(j.rescan());
-    QCOMPARE(titles(j.answers.boxes), QStringList({"Please Read", "Incompatible Devices"}));
+    QCOMPARE(j.answers.titles(), QStringList({"Please Read", "Incompatible Devices"}));
     QCOMPARE(dialogs.hidden.size(), 1); // the scan's own; the tests in it show nothing
     QCOMPARE(j.presses(), 0);
     QCOMPARE(logEntries(), logged); // the same devices again, and the scan's checks log nothing
@@ -434,7 +426,7 @@ void TestJourneys::settingsFollowedByTheNextScan()
         QVERIFY(j.select(f.device));
         QCOMPARE(Journey::text(product, "writeBlockTestResult"), f.result);
         QCOMPARE(Journey::text(product, "firmwareHash"), f.hash);
-        QCOMPARE(titles(j.answers.boxes), f.result.contains("read/write")
+        QCOMPARE(j.answers.titles(), f.result.contains("read/write")
                                               ? QStringList{"Write-block test failed"}
                                               : QStringList());
     }
@@ -526,7 +518,7 @@ void TestJourneys::logPage()
 
     j.answers.clickButtons({"Selected Device"});
     QTest::mouseClick(child<QPushButton>(page, "buttonClear"), Qt::LeftButton);
-    QCOMPARE(titles(j.answers.boxes), QStringList({"Save Log", "Clear Log"}));
+    QCOMPARE(j.answers.titles(), QStringList({"Save Log", "Clear Log"}));
     QCOMPARE(devices->currentText(), QStringLiteral("All devices"));
     QCOMPARE(devices->findText("Berth Dock 10 (BD10-0000815)"), -1);
     const QString rest = view->toPlainText();

@@ -9,9 +9,6 @@
 #include "StandInTool.h"
 #include "tovralib.h"
 
-#include <chrono>
-#include <thread>
-
 class TestDemoRig : public QObject {
     Q_OBJECT
 private slots:
@@ -88,12 +85,13 @@ void TestDemoRig::forensicDockAreasAndSmart()
 
 void TestDemoRig::writeBlockerHash()
 {
-    // The write-blocker takes three seconds; the polls wait a tenth of that.
-    SleepRecorder sleeps(
-        [](uint32_t) { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+    // The write-blocker takes three seconds: each poll waits for the reader
+    // to end rather than for a second, however slowly the machine runs.
+    SleepRecorder sleeps(SleepRecorder::waitForLibraryWorkers);
     char hash[40] = {0};
     LibGetFirmwareHash(8, hash, sizeof hash);
     QCOMPARE(hash, "59f5a2a4666921a8634399ba4ef1d89c");
+    QVERIFY(sleeps.count(1000) >= 1);
 }
 
 void TestDemoRig::standInsSeeTheVolumes()

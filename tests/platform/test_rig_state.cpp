@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "CaptureOutput.h"
+#include "FileBytes.h"
 #include "Host.h"
 #include "Rig.h"
 #include "RigFixture.h"
@@ -31,11 +32,7 @@ private:
     {
         return QString::fromStdString(host::VolumesRoot()) + "/" + name;
     }
-    static bool Write(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write("written") == 7;
-    }
+    static bool Write(const QString &path) { return writeFile(path, "written"); }
     static QStringList MountPoints() { return RigFixture::mountedVolumes(); }
 
     std::unique_ptr<QTemporaryDir> state_;

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "DiskUtilTool.h"
+#include "FileBytes.h"
 #include "Host.h"
 #include "Rig.h"
 #include "RigFixture.h"
@@ -159,9 +160,7 @@ void TestStandIns::failuresAndDelays()
 void TestStandIns::blockedRemountDiscardsWrites()
 {
     QVERIFY(QDir(Volume("STICK")).mkpath("TESTFILES"));
-    QFile test(Volume("STICK") + "/TESTFILES/test.txt");
-    QVERIFY(test.open(QIODevice::WriteOnly));
-    test.close();
+    QVERIFY(writeFile(Volume("STICK") + "/TESTFILES/test.txt", {}));
     QCOMPARE(Disk({"unmountDisk", "/dev/disk3"}).exitCode, 0);
     QCOMPARE(Disk({"mountDisk", "/dev/disk3"}).exitCode, 0);
     QVERIFY(!QFileInfo::exists(Volume("STICK") + "/TESTFILES"));
@@ -175,11 +174,9 @@ void TestStandIns::rigctl()
     QVERIFY(list.out.contains("disk3  uwb  writes=blocked\n    /dev/disk3s1  STICK  mounted at " +
                               Volume("STICK") + "\n"));
 
-    QFile written(Volume("STICK") + "/new.txt");
-    QVERIFY(written.open(QIODevice::WriteOnly));
-    written.close();
+    QVERIFY(writeFile(Volume("STICK") + "/new.txt", {}));
     QCOMPARE(RunTool("rigctl", {"press", "disk3"}, rigFile_, state_->path()).exitCode, 0);
-    QVERIFY(!written.exists());
+    QVERIFY(!QFileInfo::exists(Volume("STICK") + "/new.txt"));
     QVERIFY(QFileInfo::exists(Volume("STICK") + "/a.txt"));
 
     ToolRun dock = RunTool("rigctl", {"press", "disk2"}, rigFile_, state_->path());

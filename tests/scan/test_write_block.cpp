@@ -12,6 +12,7 @@
 #include "Host.h"
 #include "Rig.h"
 #include "RigFixture.h"
+#include "ScriptProgram.h"
 #include "SleepRecorder.h"
 #include "WriteBlockTest.h"
 
@@ -119,16 +120,11 @@ QString TestWriteBlock::volumePath(const QString &name) const
 void TestWriteBlock::wrapDiskTool(const QString &caseLines)
 {
     const QString path = m_dir->filePath("diskutil-wrapper");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("#!/bin/sh\n"
-                              "echo \"$*\" >> '%1'\n"
-                              "case \"$1\" in\n%2\nesac\n"
-                              "exec '%3' \"$@\"\n")
-                   .arg(m_dir->filePath("calls"), caseLines, m_standIn)
-                   .toUtf8());
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteScriptProgram(path, QStringLiteral("echo \"$*\" >> '%1'\n"
+                                            "case \"$1\" in\n%2\nesac\n"
+                                            "exec '%3' \"$@\"")
+                                 .arg(m_dir->filePath("calls"), caseLines, m_standIn)
+                                 .toUtf8());
     qputenv("LMX_DISKUTIL", path.toLocal8Bit());
 }
 

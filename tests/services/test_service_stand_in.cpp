@@ -1,6 +1,7 @@
 // The stand-in for the maker's services as the demo runs it: a program of its own on 127.0.0.1,
 // reached by the real clients through the environment, answering from an answer file.
 #include "AppUpdateSoap.h"
+#include "FileBytes.h"
 #include "FirmwareSoap.h"
 #include "ServiceEndpoints.h"
 #include "ServiceStandInProcess.h"
@@ -18,13 +19,11 @@ namespace {
 // The answer file, beside a file manual.pdf that it may serve.
 QString writeAnswers(const QTemporaryDir &dir, const QByteArray &services)
 {
-    QFile manual(dir.filePath(QStringLiteral("manual.pdf")));
-    if (!manual.open(QIODevice::WriteOnly) || manual.write("%PDF-1.4 manual") < 0) return {};
     const QString path = dir.filePath(QStringLiteral("answers.xml"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write("<services>\n" + services + "\n</services>\n");
-    return path;
+    const bool written =
+        writeFile(dir.filePath(QStringLiteral("manual.pdf")), "%PDF-1.4 manual") &&
+        writeFile(path, "<services>\n" + services + "\n</services>\n");
+    return written ? path : QString();
 }
 
 const QByteArray answers =
@@ -69,6 +68,8 @@ private slots:
     void demoAnswers();
     void answerFileFaults_data();
     void answerFileFaults();
+    void wrongCalls_data();
+    void wrongCalls();
 };
 
 void TestServiceStandIn::cleanup()
@@ -210,6 +211,26 @@ void TestServiceStandIn::answerFileFaults()
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.startsWith("services-standin: " + path + ':'), qPrintable(run.err));
     QVERIFY2(run.err.trimmed().endsWith(message), qPrintable(run.err));
+}
+
+void TestServiceStandIn::wrongCalls_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no answer file") << QStringList();
+    QTest::newRow("two answer files") << QStringList{"a.xml", "b.xml"};
+    QTest::newRow("port without a number") << QStringList{"a.xml", "--port"};
+    QTest::newRow("port not a number") << QStringList{"a.xml", "--port", "http"};
+    QTest::newRow("port beyond 16 bits") << QStringList{"a.xml", "--port", "70000"};
+}
+
+// A wrong call is told how to call, and never listens.
+void TestServiceStandIn::wrongCalls()
+{
+    QFETCH(QStringList, arguments);
+    const ToolRun run = RunTool(QStringLiteral("services-standin"), arguments, {}, {});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, QStringLiteral("usage: services-standin ANSWERS [--port N]\n"));
 }
 
 QTEST_GUILESS_MAIN(TestServiceStandIn)

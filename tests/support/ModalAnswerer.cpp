@@ -11,6 +11,14 @@ ModalAnswerer::ModalAnswerer()
     timer.start();
 }
 
+QStringList ModalAnswerer::titles() const
+{
+    QStringList list;
+    for (const Box &box : boxes)
+        list << box.title;
+    return list;
+}
+
 void ModalAnswerer::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();

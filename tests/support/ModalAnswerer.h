@@ -43,6 +43,8 @@ public:
     void handleDialogs(std::function<void(QDialog *)> handler) { dialogHandler = handler; }
 
     QList<Box> boxes;
+    // The titles of the boxes so far, in order.
+    QStringList titles() const;
 
 private:
     void poll();

@@ -1,7 +1,7 @@
-// Builds the XML of rig files (see rig.md in the shared notes) for tests: an
+// Builds the XML of rig files (docs/rig.md) for tests: an
 // element with its attributes, in the order first set, and its children. A
 // case starts from a sample (RigSamples.h) and changes only what it is about:
-//     RigXml dock = sampleDock("disk2");
+//     RigXml dock = rigDock("disk2");
 //     dock.child("dockRecord").set("productId", "0x23");
 //     rig.load(dock + clampwell("disk3"));
 // Attribute values and texts are escaped, control characters as character

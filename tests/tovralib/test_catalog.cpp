@@ -4,6 +4,7 @@
 
 #include "Catalog.h"
 #include "CatalogRecordCopy.h"
+#include "FileBytes.h"
 
 #include <set>
 
@@ -242,10 +243,7 @@ void TestCatalog::loadFromFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("catalog.xml");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(catalogOf(device("<productId>77</productId><names>File</names>")));
-    file.close();
+    QVERIFY(writeFile(path, catalogOf(device("<productId>77</productId><names>File</names>"))));
     QVERIFY(LoadCatalog(path.toLocal8Bit().constData()));
     QCOMPARE(FindCatalogEntry("File", 77).productId, 77);
     QCOMPARE(int(CatalogEntries().size()), 1);

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "CaptureOutput.h"
+#include "FileBytes.h"
 #include "Host.h"
 #include "Rig.h"
 #include "RigFixture.h"
@@ -78,11 +79,9 @@ void TestFlatInterface::startAndStop()
     QCOMPARE(LibGetDeviceCount(), 0);
 
     QTemporaryDir dir;
-    QFile file(dir.filePath("c.xml"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("<catalog><device><productId>54</productId><names>FB4</names>"
-               "<appLmx>true</appLmx></device></catalog>");
-    file.close();
+    QVERIFY(writeFile(dir.filePath("c.xml"),
+                      "<catalog><device><productId>54</productId><names>FB4</names>"
+                      "<appLmx>true</appLmx></device></catalog>"));
     QCOMPARE(LibInit(dir.filePath("c.xml").toLocal8Bit().constData()), 1);
     QCOMPARE(LibScanDevices(0), 1); // only the dock whose code is in this catalog
     char name[16] = "";

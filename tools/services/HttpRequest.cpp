@@ -29,8 +29,9 @@ HttpRequest::Status HttpRequest::take(QByteArray &buffer, HttpRequest &request, 
     if (headerEnd < 0) return buffer.size() > maxBytes ? Invalid : Incomplete;
     const QByteArray headers = buffer.left(headerEnd);
     const qint64 length = contentLength(headers);
+    // Compared before it is added: a length near the largest number must not overflow.
+    if (length < 0 || length > maxBytes - (headerEnd + 4)) return Invalid;
     const qint64 whole = headerEnd + 4 + length;
-    if (length < 0 || whole > maxBytes) return Invalid;
     if (buffer.size() < whole) return Incomplete;
 
     const QList<QByteArray> line = headers.split('\n').first().trimmed().split(' ');

@@ -15,15 +15,14 @@ int main(int argc, char **argv)
     QStringList arguments = app.arguments().mid(1);
     QTextStream err(stderr);
     quint16 port = 0;
+    bool usable = true;
     const int portAt = arguments.indexOf(QStringLiteral("--port"));
     if (portAt >= 0) {
-        bool ok = false;
-        port = arguments.value(portAt + 1).toUShort(&ok);
-        if (!ok) arguments.clear();
+        port = arguments.value(portAt + 1).toUShort(&usable);
         arguments.erase(arguments.begin() + portAt,
                         arguments.begin() + qMin(portAt + 2, arguments.size()));
     }
-    if (arguments.size() != 1) {
+    if (!usable || arguments.size() != 1) {
         err << "usage: services-standin ANSWERS [--port N]\n";
         return 2;
     }

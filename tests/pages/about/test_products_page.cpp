@@ -34,7 +34,7 @@ QString writeCatalog(const QTemporaryDir &folder, const QByteArray &devices)
     const QString path = folder.filePath(QStringLiteral("catalog.xml"));
     if (!writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<catalog>" + devices +
                              "</catalog>\n"))
-        qFatal("catalog not written");
+        qFatal("cannot write %s", qPrintable(path));
     return path;
 }
 

@@ -52,14 +52,6 @@ QByteArray fault()
     return ServiceDouble::soap(ServiceDouble::fault("SOAP-ENV:Server", "Database down"));
 }
 
-QStringList titles(const ModalAnswerer &answers)
-{
-    QStringList list;
-    for (const ModalAnswerer::Box &box : answers.boxes)
-        list << box.title;
-    return list;
-}
-
 // Sees each update client as the page moves it to its thread, and how it
 // ends: on which thread, and whether its own thread had finished by then.
 class ClientWatch : public QObject {
@@ -270,7 +262,7 @@ void TestWidgetAbout::productList()
     QFETCH(bool, opened);
     QCOMPARE(urls.opened,
              opened ? QList<QUrl>{QUrl::fromLocalFile(productsPage())} : QList<QUrl>());
-    QTEST(titles(answers), "boxes");
+    QTEST(answers.titles(), "boxes");
     if (!present) {
         QCOMPARE(answers.boxes[0].text,
                  QStringLiteral("The list of supported products is missing. Try reinstalling "
@@ -328,7 +320,7 @@ void TestWidgetAbout::updateCheck()
     QCOMPARE(m_service->requests().size(), 1);
     QVERIFY(m_service->requests().at(0).contains(">3.0.0.4</"));
     QCOMPARE(shown, dialog ? QStringList{"3.1.0.0 (Current is 3.0.0.4)"} : QStringList());
-    QCOMPARE(titles(answers), boxes);
+    QCOMPARE(answers.titles(), boxes);
     if (!detail.isEmpty()) {
         QCOMPARE(answers.boxes[0].text, QStringLiteral("Lumaris failed to check for updates."));
         QCOMPARE(answers.boxes[0].detail, detail);
@@ -352,7 +344,7 @@ void TestWidgetAbout::askFirst()
     WidgetAbout page;
 
     page.checkForUpdates();
-    QCOMPARE(titles(answers), QStringList{"Check for updates?"});
+    QCOMPARE(answers.titles(), QStringList{"Check for updates?"});
     QCOMPARE(answers.boxes[0].text,
              QStringLiteral("Checking for updates to Lumaris requires connecting to Tovra's "
                             "servers. Would you like to continue?"));
@@ -361,7 +353,7 @@ void TestWidgetAbout::askFirst()
     QCOMPARE(AppSettings::lastAppCheck(), 0ULL);
 
     page.checkForUpdates();
-    QCOMPARE(titles(answers),
+    QCOMPARE(answers.titles(),
              QStringList({"Check for updates?", "Check for updates?", "No updates available"}));
     QCOMPARE(m_service->requests().size(), 1);
 }
@@ -385,7 +377,7 @@ void TestWidgetAbout::rateLimit()
     // The fourth, 3599 s after the last stored check, waits out the hour.
     now += 3599000;
     page.checkForUpdates(false);
-    QCOMPARE(titles(answers), QStringList{"Too many requests"});
+    QCOMPARE(answers.titles(), QStringList{"Too many requests"});
     QCOMPARE(answers.boxes[0].text,
              QStringLiteral("Please wait 1 minute before checking for updates."));
     QCOMPARE(answers.boxes[0].icon, QMessageBox::Warning);
@@ -408,7 +400,7 @@ void TestWidgetAbout::rateLimit()
     QCOMPARE(answers.boxes.size(), 1);
     page.checkForUpdates(false);
     QCOMPARE(m_service->requests().size(), 9);
-    QCOMPARE(titles(answers), QStringList({"Too many requests", "Too many requests"}));
+    QCOMPARE(answers.titles(), QStringList({"Too many requests", "Too many requests"}));
 }
 
 void TestWidgetAbout::clientReleasedAfterItsThread_data()

@@ -360,11 +360,13 @@ void TestWindowUpdate::realProgramAgainstAServer()
 void TestWindowUpdate::closingEndsARunningDownload()
 {
     const QString stopped = m_stubs.filePath(QStringLiteral("stopped"));
-    const QString waiting = m_stubs.filePath(QStringLiteral("waiting"));
-    QFile::remove(waiting);
+    const QString ready = m_stubs.filePath(QStringLiteral("ready"));
+    // It says when it listens for the request to stop: a request before that
+    // would end it without its own last words.
     WriteScriptProgram(programPath(), "sleep 30 &\nchild=$!\ntrap \"kill $child; touch '" +
                                           stopped.toUtf8() + "'; exit 1\" TERM\ntouch '" +
-                                          waiting.toUtf8() + "'\nwait");
+                                          ready.toUtf8() + "'\nwait");
+    QFile::remove(ready);
     ModalAnswerer answers;
     SaveFileAnswerer saves;
     saves.answer(m_folder.filePath(QStringLiteral("a.dmg")));
@@ -372,8 +374,7 @@ void TestWindowUpdate::closingEndsARunningDownload()
     {
         WindowUpdate dialog(sampleInfo());
         dialog.downloadApp();
-        // The program under way, ready for the request to stop.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(waiting), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ready), 10000);
         timer.start();
     }
     QVERIFY(timer.elapsed() < 10000);
