@@ -463,10 +463,7 @@ void TestFirmwarePage::tunewright()
     answers.setDefaultBoxAnswer(QMessageBox::StandardButton(answer));
     child<QPushButton>(page, "buttonTunewright")->click();
 
-    QStringList titles;
-    for (const ModalAnswerer::Box &box : answers.boxes)
-        titles << box.title;
-    QCOMPARE(titles, boxes);
+    QCOMPARE(answers.titles(), boxes);
     if (warnLink) {
         QCOMPARE(answers.boxes.at(0).text,
                  QStringLiteral("This will open the link in your default web browser. Would you "
