@@ -47,6 +47,34 @@ void driveCapacityInfo(const DriveInfo *drive, uint64_t *max, uint64_t *visible,
     if (unused) *unused = u;
 }
 
+uint64_t capacityBytes(uint64_t sectors, int sectorSize)
+{
+    uint64_t bytes = 0;
+    if (sectors == Unknown ||
+        __builtin_mul_overflow(sectors, uint64_t(uint32_t(sectorSize)), &bytes))
+        return Unknown;
+    return bytes;
+}
+
+DriveStatus driveStatusValues(const DriveInfo &drive)
+{
+    DriveStatus s;
+    s.health = drive.health[0];
+    if (drive.smartValid) {
+        const int32_t *smart = drive.smart.values;
+        s.temperature = smart[SmartSlot(194)];
+        s.startsStops = smart[SmartSlot(4)];
+        s.powerCycles = smart[SmartSlot(12)];
+        s.badSectors = smart[SmartSlot(5)];
+    } else {
+        s.temperature = drive.temperature[0];
+        s.startsStops = int32_t(drive.driveValues[0]);
+        s.powerCycles = int32_t(drive.driveValues[1]);
+        s.badSectors = int32_t(drive.driveValues[2]);
+    }
+    return s;
+}
+
 QString hpaDcoModeText(int mode)
 {
     switch (mode) {

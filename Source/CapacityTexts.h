@@ -12,6 +12,25 @@
 void driveCapacityInfo(const DriveInfo *drive, uint64_t *max, uint64_t *visible, uint64_t *hpa,
                        uint64_t *dco, uint64_t *unused, int *sectorSize);
 
+// The bytes of `sectors` sectors of sectorSize bytes each (the size read as
+// the unsigned 32 bits it came as), or UINT64_MAX (unknown) when the count is
+// unknown or the product does not fit in 64 bits: a wrapped number would look
+// like a real size.
+uint64_t capacityBytes(uint64_t sectors, int sectorSize);
+
+// The drive's five status readings, -1 for each one it does not report.
+struct DriveStatus {
+    int32_t temperature = -1;
+    int32_t health = -1; // 0 healthy, 1 failing
+    int32_t startsStops = -1;
+    int32_t powerCycles = -1;
+    int32_t badSectors = -1;
+};
+// From the drive's SMART data (attributes 194, 4, 12 and 5) when it is valid,
+// else from the dock's own counters and its first bay's temperature; the
+// health always from the first bay.
+DriveStatus driveStatusValues(const DriveInfo &drive);
+
 // Name of an HPA/DCO mode 0..3, "Unknown" for any other value.
 QString hpaDcoModeText(int mode);
 

@@ -68,12 +68,9 @@ QString numberOr(int32_t value, const QString &unknown)
     return value == -1 ? unknown : QString::number(value);
 }
 
-// Right-aligned, zero-padded, cut to its rightmost digits, upper case.
 QString paddedId(int32_t value, int digits, int base)
 {
-    if (value == -1) return Unavailable;
-    const QString s = base == 10 ? QString::number(value) : QString::number(uint32_t(value), base);
-    return s.rightJustified(digits, QLatin1Char('0')).right(digits).toUpper();
+    return value == -1 ? Unavailable : idText(value, digits, base);
 }
 
 // One capacity count with its bytes and its share of the maximum.
@@ -85,7 +82,7 @@ struct Capacity {
     Capacity(uint64_t count, int sectorSize, uint64_t max) : sectors(count)
     {
         if (count == Unknown) return;
-        if (__builtin_mul_overflow(count, uint64_t(uint32_t(sectorSize)), &bytes)) bytes = Unknown;
+        bytes = capacityBytes(count, sectorSize);
         // A maximum of 0 (a drive still spinning up) gives no share at all.
         if (max == Unknown || max == 0) return;
         const double share = double(count) / double(max) * 100.0;
@@ -218,9 +215,7 @@ QString DeviceReport::driveDetails(bool text, const DeviceInfo *device)
 {
     const DiskInfo &disk = orEmpty(device).drive.disk;
     QString volumes;
-    const int count = qBound(0, int(disk.volumeCount), 32);
-    for (int i = 0; i < count; ++i) {
-        const QString name = fieldText(disk.volumes[i].name);
+    for (const QString &name : volumeNames(disk)) {
         if (!volumes.isEmpty() && !name.isEmpty()) volumes += ", ";
         volumes += name;
     }
@@ -284,20 +279,13 @@ QString DeviceReport::driveStatus(bool text, const DeviceInfo *device)
 {
     const DeviceInfo &d = orEmpty(device);
     if (d.isUwbDevice) return QString();
-    // SMART slots: 12 is attribute 194, 3 is 4, 9 is 12, 4 is 5.
-    const int32_t *smart = d.drive.smart.values;
-    const bool useSmart = d.drive.smartValid;
-    const int32_t temperature = useSmart ? smart[12] : d.drive.temperature[0];
-    const int32_t startsStops = useSmart ? smart[3] : int32_t(d.drive.driveValues[0]);
-    const int32_t powerCycles = useSmart ? smart[9] : int32_t(d.drive.driveValues[1]);
-    const int32_t badSectors = useSmart ? smart[4] : int32_t(d.drive.driveValues[2]);
-
+    const DriveStatus s = driveStatusValues(d.drive);
     const Fields fields = {
-        {"dr_temp", temperature == -1 ? Unavailable : QString("%1 C").arg(temperature)},
-        {"dr_health", healthText(d.drive.health[0])},
-        {"dr_starts_stops", numberOr(startsStops, Unavailable)},
-        {"dr_power_cycles", numberOr(powerCycles, Unavailable)},
-        {"dr_bad_sectors", numberOr(badSectors, Unavailable)},
+        {"dr_temp", s.temperature == -1 ? Unavailable : QString("%1 C").arg(s.temperature)},
+        {"dr_health", healthText(s.health)},
+        {"dr_starts_stops", numberOr(s.startsStops, Unavailable)},
+        {"dr_power_cycles", numberOr(s.powerCycles, Unavailable)},
+        {"dr_bad_sectors", numberOr(s.badSectors, Unavailable)},
     };
     using namespace ReportTemplates;
     return block(text, pick(text, HtmlDriveStatus, TextDriveStatus), {}, fields);

@@ -30,14 +30,10 @@ QString countText(uint64_t count)
     return count == Unknown ? NoNumber : QString::number(count);
 }
 
-// Sector size times count, or "---" when the count is unknown or the product
-// does not fit in 64 bits (a wrapped number would look like a real size).
 QString bytesText(uint64_t count, int sectorSize)
 {
-    uint64_t bytes = 0;
-    if (count == Unknown || __builtin_mul_overflow(count, uint64_t(uint32_t(sectorSize)), &bytes))
-        return NoNumber;
-    return QString::number(bytes);
+    const uint64_t bytes = capacityBytes(count, sectorSize);
+    return bytes == Unknown ? NoNumber : QString::number(bytes);
 }
 
 QString percentText(int percent)
@@ -87,12 +83,10 @@ Details details(const Device &dev)
     d.fwRev = fieldText(disk.firmware);
     d.modelTitle = dev.isUwbDevice ? QStringLiteral("Product:") : QStringLiteral("Model:");
 
-    const int maxVolumes = int(sizeof disk.volumes / sizeof disk.volumes[0]);
-    const int count = qBound(0, int(disk.volumeCount), maxVolumes);
     QString names;
-    for (int i = 0; i < count; ++i) {
+    for (const QString &name : volumeNames(disk)) {
         if (!names.isEmpty()) names += '\n';
-        names += oneLine(fieldText(disk.volumes[i].name));
+        names += oneLine(name);
     }
     d.volumes = names.isEmpty() ? Value::unavailable() : Value::plain(names);
     d.volumesTitle = QStringLiteral("Mounted Volume%1:")
@@ -140,34 +134,20 @@ Status status(const Device &dev)
     s.shown = !dev.isUwbDevice;
     if (!s.shown) return s;
 
-    const DriveInfo &drive = dev.drive;
-    int32_t startsStops, badSectors, powerCycles, temperature;
-    if (drive.smartValid) {
-        startsStops = drive.smart.values[SmartSlot(4)];
-        badSectors = drive.smart.values[SmartSlot(5)];
-        powerCycles = drive.smart.values[SmartSlot(12)];
-        temperature = drive.smart.values[SmartSlot(194)];
-    } else {
-        startsStops = int32_t(drive.driveValues[0]);
-        powerCycles = int32_t(drive.driveValues[1]);
-        badSectors = int32_t(drive.driveValues[2]);
-        temperature = drive.temperature[0];
-    }
-    const int32_t health = drive.health[0];
-
-    s.health = health == 0   ? Value::plain(QStringLiteral("Healthy"))
-               : health == 1 ? Value::plain(QStringLiteral("Failing"))
-                             : Value::unavailable();
+    const DriveStatus d = driveStatusValues(dev.drive);
+    s.health = d.health == 0   ? Value::plain(QStringLiteral("Healthy"))
+               : d.health == 1 ? Value::plain(QStringLiteral("Failing"))
+                               : Value::unavailable();
     s.temperature =
-        temperature == -1
+        d.temperature == -1
             ? Value::unavailable()
-            : Value::plain(QStringLiteral("%1 %2C").arg(temperature).arg(QChar(0x00B0)));
-    s.startsStops = number(startsStops);
-    s.powerCycles = number(powerCycles);
-    s.badSectors = number(badSectors);
+            : Value::plain(QStringLiteral("%1 %2C").arg(d.temperature).arg(QChar(0x00B0)));
+    s.startsStops = number(d.startsStops);
+    s.powerCycles = number(d.powerCycles);
+    s.badSectors = number(d.badSectors);
 
-    s.messageShown = startsStops == -1 && badSectors == -1 && powerCycles == -1 &&
-                     temperature == -1 && health == -1;
+    s.messageShown = d.startsStops == -1 && d.badSectors == -1 && d.powerCycles == -1 &&
+                     d.temperature == -1 && d.health == -1;
     if (s.messageShown) {
         if (dev.dock.version > 0)
             s.message = QStringLiteral("Drive is warming up...\nRescan in a few seconds.");

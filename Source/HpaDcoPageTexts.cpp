@@ -33,18 +33,17 @@ View view(const Device *device)
         v.message = QStringLiteral("This device does not support HPA/DCO handling.");
         return v;
     }
-    v.editable = true;
     if (device->drive.present) {
         // Older dock records leave the mode to the other edition altogether.
         if (device->dock.version <= 3) {
             v.message =
                 QStringLiteral("To view or modify HPA/DCO behavior, use Lumaris for Windows.");
-            v.editable = false;
             return v;
         }
         v.message = QStringLiteral("To modify HPA/DCO behavior, use Lumaris for Windows.");
-        v.editable = false;
     }
+    // With a drive attached the mode is only shown, never offered for change.
+    v.editable = !device->drive.present;
     v.frameShown = true;
     return v;
 }

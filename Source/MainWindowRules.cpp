@@ -2,8 +2,6 @@
 
 #include <QStringList>
 
-#include <iterator>
-
 #include "Device.h"
 #include "IncompatibleDevice.h"
 #include "RecordText.h"
@@ -40,13 +38,8 @@ QString deviceEntryText(const Device &device)
     QString entry;
     if (device.dock.present) entry = fieldText(device.dock.name);
     if (device.drive.present) {
-        const DiskInfo &disk = device.drive.disk;
-        QStringList volumes;
-        const int count = qBound(0, int(disk.volumeCount), int(std::size(disk.volumes)));
-        for (int v = 0; v < count; ++v)
-            volumes << fieldText(disk.volumes[v].name);
         if (!entry.isEmpty()) entry += QStringLiteral(" | ");
-        entry += volumes.join(QStringLiteral(", "));
+        entry += volumeNames(device.drive.disk).join(QStringLiteral(", "));
     }
     return entry;
 }

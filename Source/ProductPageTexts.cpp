@@ -18,18 +18,10 @@ LabelText rich(const QString &html)
     return {html, true};
 }
 
-// The last `width` digits, left-padded with zeros, in upper case.
-QString lastDigits(const QString &digits, int width)
+// An id the device may not report (-1).
+LabelText id(int value, int width, int base)
 {
-    return digits.rightJustified(width, QLatin1Char('0')).right(width).toUpper();
-}
-
-// A number the device may not report (-1), in hexadecimal.
-LabelText hexId(int value, int width)
-{
-    if (value == -1) return rich(unavailableText());
-    // As the 32 bits the device gave: a high bit set is no minus sign.
-    return plain(lastDigits(QString::number(quint32(value), 16), width));
+    return value == -1 ? rich(unavailableText()) : plain(idText(value, width, base));
 }
 
 } // namespace
@@ -94,23 +86,22 @@ LabelText usbProductIdText(int productId)
 {
     // The scan made the device's hexadecimal id the number its digits spell
     // in decimal, so the decimal digits are the device's own hex digits.
-    if (productId == -1) return rich(unavailableText());
-    return plain(lastDigits(QString::number(productId), 4));
+    return id(productId, 4, 10);
 }
 
 LabelText usbVendorIdText(int usbVendorId)
 {
-    return hexId(usbVendorId, 4);
+    return id(usbVendorId, 4, 16);
 }
 
 LabelText fireWireVendorIdText(int fireWireVendorId)
 {
-    return hexId(fireWireVendorId, 6);
+    return id(fireWireVendorId, 6, 16);
 }
 
 LabelText fireWireChipIdText(int chipIdLo)
 {
-    return hexId(chipIdLo, 8);
+    return id(chipIdLo, 8, 16);
 }
 
 QString readWriteStatusText(int mode)

@@ -1,6 +1,9 @@
 #include "RecordText.h"
 
+#include "DeviceInfo.h"
+
 #include <cstring>
+#include <iterator>
 
 QString fieldText(const char *field, int width)
 {
@@ -22,4 +25,21 @@ void setFieldText(char *field, int width, const QString &text)
     }
     std::memset(field, 0, static_cast<size_t>(width));
     std::memcpy(field, bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+QStringList volumeNames(const DiskInfo &disk)
+{
+    const int count = qBound(0, int(disk.volumeCount), int(std::size(disk.volumes)));
+    QStringList names;
+    names.reserve(count);
+    for (int i = 0; i < count; ++i)
+        names << fieldText(disk.volumes[i].name);
+    return names;
+}
+
+QString idText(int32_t value, int digits, int base)
+{
+    const QString text =
+        base == 10 ? QString::number(value) : QString::number(uint32_t(value), base);
+    return text.rightJustified(digits, QLatin1Char('0')).right(digits).toUpper();
 }

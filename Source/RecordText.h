@@ -2,8 +2,12 @@
 #define RECORDTEXT_H
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
+#include <cstdint>
+
+struct DiskInfo;
 
 // The device records keep texts in fixed-width byte fields. These read and
 // write them without ever stepping past the field, whatever a device put in.
@@ -27,5 +31,16 @@ void setFieldText(char (&field)[N], const QString &text)
 {
     setFieldText(field, int(N), text);
 }
+
+// An id from a device record as the pages and the report show it: its digits
+// in base 10 or 16 (hexadecimal of the unsigned 32 bits the device gave, so a
+// high bit is no minus sign), padded on the left with zeros to `digits`, only
+// the last `digits` kept, upper case. The caller shows -1 (not reported) its
+// own way.
+QString idText(int32_t value, int digits, int base);
+
+// The names of the disk's mounted volumes, in order: as many as its count
+// says, never more than its table holds, none for a count below one.
+QStringList volumeNames(const DiskInfo &disk);
 
 #endif

@@ -1,12 +1,12 @@
 #include "WidgetAbout.h"
 
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QThread>
 #include <QUrl>
 
 #include "AboutPageTexts.h"
+#include "AppClock.h"
 #include "AppSettings.h"
 #include "ProgramFolder.h"
 #include "ProgressUpload.h"
@@ -95,7 +95,7 @@ void WidgetAbout::checkForUpdates()
 void WidgetAbout::checkForUpdates(bool showError)
 {
     const RateLimit limit = appCheckRateLimit(
-        m_requestCount, quint64(QDateTime::currentMSecsSinceEpoch()), AppSettings::lastAppCheck());
+        m_requestCount, quint64(AppClock::currentMSecsSinceEpoch()), AppSettings::lastAppCheck());
     if (limit.refused) {
         QMessageBox::warning(this, QStringLiteral("Too many requests"),
                              tooManyRequestsText(limit.minutes));
@@ -113,7 +113,7 @@ void WidgetAbout::checkForUpdates(bool showError)
     }
 
     ++m_requestCount;
-    AppSettings::setLastAppCheck(quint64(QDateTime::currentMSecsSinceEpoch()));
+    AppSettings::setLastAppCheck(quint64(AppClock::currentMSecsSinceEpoch()));
 
     auto *thread = new QThread();
     auto *soap = new AppUpdateSoap();
@@ -164,7 +164,7 @@ void WidgetAbout::checkForUpdatesDone()
             this, QStringLiteral("No updates available"),
             QStringLiteral("You are currently running the most recent version of Lumaris."));
     }
-    AppSettings::setLastAppCheck(quint64(QDateTime::currentMSecsSinceEpoch()));
+    AppSettings::setLastAppCheck(quint64(AppClock::currentMSecsSinceEpoch()));
 }
 
 void WidgetAbout::error(QString message)

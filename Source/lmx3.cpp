@@ -7,8 +7,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <memory>
-
+#include "AppClock.h"
 #include "AppSettings.h"
 #include "Device.h"
 #include "DeviceIoManager.h"
@@ -85,7 +84,7 @@ LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
     rescan();
 
     if (appCheckDue(AppSettings::appCheckFrequency(), AppSettings::lastAppCheck(),
-                    QDateTime::currentDateTime()))
+                    QDateTime::fromMSecsSinceEpoch(AppClock::currentMSecsSinceEpoch())))
         pageAbout->checkForUpdates(false);
 }
 
@@ -311,30 +310,31 @@ void LMX3::rescanDone()
 void LMX3::refreshDeviceList()
 {
     QComboBox *combo = ui.comboDeviceList;
-    combo->blockSignals(true);
-    combo->clear();
-    // The products and their detection entries reach the log's file in one
-    // transaction, committed before any box can keep the user waiting.
-    auto batch = std::make_unique<SqliteBatch>(log);
-    const int count = manager->deviceCount();
-    for (int i = 0; i < count; ++i) {
-        const Device d = manager->device(i);
-        log.addDevice(d.dock.productId, fieldText(d.dock.name), fieldText(d.dock.serialNumber),
-                      fieldText(d.dock.firmwareNumber));
-        combo->addItem(deviceEntryText(d), i);
-    }
+    {
+        // The products and their detection entries reach the log's file in
+        // one transaction, committed before any box can keep the user waiting.
+        const SqliteBatch batch(log);
+        combo->blockSignals(true);
+        combo->clear();
+        const int count = manager->deviceCount();
+        for (int i = 0; i < count; ++i) {
+            const Device d = manager->device(i);
+            log.addDevice(d.dock.productId, fieldText(d.dock.name), fieldText(d.dock.serialNumber),
+                          fieldText(d.dock.firmwareNumber));
+            combo->addItem(deviceEntryText(d), i);
+        }
 
-    takeDeviceSnapshot();
-    logDeviceChanges();
+        takeDeviceSnapshot();
+        logDeviceChanges();
 
-    if (combo->count() == 0) {
-        combo->addItem(QStringLiteral("No devices found."), -1);
-    } else if (ui.stackedWidget->currentIndex() == TabAbout) {
-        combo->setCurrentIndex(0);
-        switchToTab(manager->device(0).drive.present ? TabDrive : TabProduct);
+        if (combo->count() == 0) {
+            combo->addItem(QStringLiteral("No devices found."), -1);
+        } else if (ui.stackedWidget->currentIndex() == TabAbout) {
+            combo->setCurrentIndex(0);
+            switchToTab(manager->device(0).drive.present ? TabDrive : TabProduct);
+        }
+        combo->blockSignals(false);
     }
-    combo->blockSignals(false);
-    batch.reset();
     showIncompatibleDevices();
 }
 

@@ -4,7 +4,6 @@
 #include <QtTest>
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -17,12 +16,13 @@
 #include "AppSettingsReset.h"
 #include "CannedAnswers.h"
 #include "ModalAnswerer.h"
-#include "ProgressUpload.h"
+#include "ProgressDialogWatch.h"
 #include "RigFixture.h"
 #include "RigSamples.h"
 #include "SampleDevice.h"
 #include "ServiceDouble.h"
 #include "ServiceEndpoints.h"
+#include "UrlRecorder.h"
 #include "WidgetFirmware.h"
 #include "WidgetLookup.h"
 #include "WidgetProduct.h"
@@ -51,17 +51,6 @@ QByteArray preview(const QByteArray &filename, const QByteArray &changeLog)
                                              "<changeLog>" +
                                              changeLog + "</changeLog>"));
 }
-
-// Takes the URLs that the page asks the desktop to open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 } // namespace
 
@@ -469,15 +458,12 @@ void TestFirmwarePage::tunewright()
     page.refresh(&d);
     check(page);
 
-    std::unique_ptr<OpenedUrls> urls(handler ? new OpenedUrls : nullptr);
+    std::unique_ptr<UrlRecorder> urls(handler ? new UrlRecorder : nullptr);
     ModalAnswerer answers;
     answers.setDefaultBoxAnswer(QMessageBox::StandardButton(answer));
     child<QPushButton>(page, "buttonTunewright")->click();
 
-    QStringList titles;
-    for (const ModalAnswerer::Box &box : answers.boxes)
-        titles << box.title;
-    QCOMPARE(titles, boxes);
+    QCOMPARE(answers.titles(), boxes);
     if (warnLink) {
         QCOMPARE(answers.boxes.at(0).text,
                  QStringLiteral("This will open the link in your default web browser. Would you "
@@ -489,7 +475,7 @@ void TestFirmwarePage::tunewright()
                  QStringLiteral("Lumaris failed to open the link. Go to https://www.example.com/ "
                                 "to download the Tunewright app."));
     if (handler)
-        QCOMPARE(urls->urls,
+        QCOMPARE(urls->opened,
                  opened ? QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/tunewright/"))}
                         : QList<QUrl>{});
 }
@@ -503,12 +489,8 @@ void TestFirmwarePage::fromTheProductPage()
     ModalAnswerer answers;
     answers.setDefaultBoxAnswer(QMessageBox::Ok);
     LMX3 w;
-    ProgressUpload *scan = w.findChild<ProgressUpload *>();
-    if (!scan)
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<ProgressUpload *>(top)) scan = dialog;
-    QVERIFY(scan);
-    QTRY_VERIFY_WITH_TIMEOUT(!scan->isVisible(), 30000);
+    QVERIFY(ProgressDialogWatch::current()); // the first scan
+    QTRY_VERIFY_WITH_TIMEOUT(!ProgressDialogWatch::current(), 30000);
     QCOMPARE(child<QComboBox>(w, "comboDeviceList")->currentData().toInt(), 0);
 
     auto *product = w.findChild<WidgetProduct *>();

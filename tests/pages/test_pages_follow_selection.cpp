@@ -12,7 +12,7 @@
 #include "AppSettings.h"
 #include "AppSettingsReset.h"
 #include "ModalAnswerer.h"
-#include "ProgressUpload.h"
+#include "ProgressDialogWatch.h"
 #include "RigFixture.h"
 #include "SleepRecorder.h"
 #include "WidgetDrive.h"
@@ -43,11 +43,8 @@ void TestPagesFollowSelection::demoDevices()
     ModalAnswerer answers; // closes the incompatible-devices box
     answers.setDefaultBoxAnswer(QMessageBox::Ok);
     LMX3 w;
-    ProgressUpload *scan = nullptr;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *d = qobject_cast<ProgressUpload *>(top)) scan = d;
-    QVERIFY(scan);
-    QTRY_VERIFY_WITH_TIMEOUT(!scan->isVisible(), 30000);
+    QVERIFY(ProgressDialogWatch::current()); // the first scan
+    QTRY_VERIFY_WITH_TIMEOUT(!ProgressDialogWatch::current(), 30000);
 
     const QString lcd = "Select HPA/DCO action from LCD screen when such areas are detected.";
     const QString none = "This device does not support HPA/DCO handling.";

@@ -413,13 +413,10 @@ void TestProductRuns::writeBlockRun()
 
     // The question, then the warning when a device that reports write-blocked
     // let the write through.
-    QStringList titles;
-    for (const ModalAnswerer::Box &box : answers.boxes)
-        titles << box.title;
     QStringList expected;
     if (ask) expected << "Would you like to proceed?";
     if (warning) expected << "Write-block test failed";
-    QCOMPARE(titles, expected);
+    QCOMPARE(answers.titles(), expected);
     if (ask) QCOMPARE(answers.boxes[0].icon, QMessageBox::Question);
 
     // The volume is back, and nothing of the test is left on it.

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "ActivityLog.h"
+#include "FileBytes.h"
 #include "FreshHome.h"
 
 namespace {
@@ -482,9 +483,7 @@ void TestActivityLog::unusableDatabaseIsSilent()
 {
     FreshHome home;
     // A file where the application-data folder should be: nothing can open.
-    QFile blocker(home.path() + "/Library");
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    QVERIFY(writeFile(home.path() + "/Library", {}));
 
     ActivityLog log;
     log.addDevice(7, "Bay", "S1", "1.0");

@@ -16,6 +16,8 @@ private slots:
     void capacities_data();
     void capacities();
     void volumesBeyondTheTableAreNotRead();
+    void bytes_data();
+    void bytes();
     void hpaDcoModeText_data();
     void hpaDcoModeText();
     void readWriteStatusText_data();
@@ -120,6 +122,31 @@ void TestCapacityTexts::volumesBeyondTheTableAreNotRead()
     drive.disk.volumeCount = -3;
     driveCapacityInfo(&drive, nullptr, &vis, nullptr, nullptr, nullptr, nullptr);
     QCOMPARE(quint64(vis), U);
+}
+
+void TestCapacityTexts::bytes_data()
+{
+    QTest::addColumn<quint64>("sectors");
+    QTest::addColumn<int>("sectorSize");
+    QTest::addColumn<quint64>("expected");
+
+    QTest::newRow("512-byte sectors") << 1000ull << 512 << 512000ull;
+    QTest::newRow("4096-byte sectors") << 1000ull << 4096 << 4096000ull;
+    QTest::newRow("none") << 0ull << 512 << 0ull;
+    QTest::newRow("count unknown") << U << 512 << U;
+    // A product past 64 bits is no size at all, not a wrapped one.
+    QTest::newRow("past 64 bits") << (1ull << 60) << 512 << U;
+    QTest::newRow("just inside 64 bits") << (1ull << 54) << 512 << (1ull << 63);
+    // The size is the unsigned 32 bits the disk services gave.
+    QTest::newRow("size with its high bit set") << 2ull << int(0x80000000u) << 0x100000000ull;
+}
+
+void TestCapacityTexts::bytes()
+{
+    QFETCH(quint64, sectors);
+    QFETCH(int, sectorSize);
+    QFETCH(quint64, expected);
+    QCOMPARE(quint64(capacityBytes(sectors, sectorSize)), expected);
 }
 
 void TestCapacityTexts::hpaDcoModeText_data()

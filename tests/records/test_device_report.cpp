@@ -458,11 +458,7 @@ void TestDeviceReport::saveWritesWholeFile()
 {
     FreshHome home;
     const QString file = home.path() + "/report.txt";
-    {
-        QFile old(file);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write(QByteArray(100000, 'x'));
-    }
+    QVERIFY(writeFile(file, QByteArray(100000, 'x')));
     DeviceInfo d = sample::dockWithDrive();
     // Non-ASCII names fill their arrays: UTF-8 sequences must arrive whole.
     setText(d.drive.disk.volumes[0].name, "Beweisstück Äö");

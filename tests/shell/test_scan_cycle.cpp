@@ -18,6 +18,7 @@
 #include "AppSettingsReset.h"
 #include "Device.h"
 #include "DeviceSnapshot.h"
+#include "FileBytes.h"
 #include "ModalAnswerer.h"
 #include "ProgressUpload.h"
 #include "Rig.h"
@@ -437,9 +438,8 @@ void TestScanCycle::savesReportAsHtmlOrText()
         const QString path = out.filePath(QLatin1String(c.name));
         files.answer(path);
         child<QPushButton>(w, "buttonSave")->click();
-        QFile f(path);
-        QVERIFY2(f.open(QIODevice::ReadOnly), c.name);
-        const QString report = QString::fromUtf8(f.readAll());
+        QVERIFY2(QFileInfo(path).isFile(), c.name);
+        const QString report = QString::fromUtf8(readFile(path));
         QCOMPARE(report.contains(QLatin1String("<html"), Qt::CaseInsensitive), c.html);
         QVERIFY2(report.contains(QLatin1String("FDB2-1234567")), c.name);
     }
@@ -455,9 +455,7 @@ void TestScanCycle::reportThatCannotBeWritten()
     LMX3 w;
     waitForScan();
     QTemporaryDir out;
-    QFile blocker(out.filePath("file"));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    QVERIFY(writeFile(out.filePath("file"), {}));
     files.answer(out.filePath("file/report.txt")); // under a file: cannot be created
     child<QPushButton>(w, "buttonSave")->click();
     QCOMPARE(answers.boxes.size(), 1);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "AppClock.h"
 #include "AppSettings.h"
 #include "AppSettingsReset.h"
 #include "AppUpdateSoap.h"
@@ -141,6 +142,7 @@ void TestWidgetAbout::init()
 
 void TestWidgetAbout::cleanup()
 {
+    AppClock::setClock({});
     ServiceEndpoints::setAppUpdate({});
     delete m_service;
     QFile::remove(productsPage());
@@ -362,32 +364,42 @@ void TestWidgetAbout::rateLimit()
     m_service->setAnswer(fault());
     ModalAnswerer answers;
     answers.setDefaultBoxAnswer(QMessageBox::Ok);
+    qint64 now = Q_INT64_C(1718000000000);
+    AppClock::setClock([&now] { return now; });
     WidgetAbout page;
 
     // Three checks whatever their spacing.
     for (int i = 0; i < 3; ++i)
         page.checkForUpdates(false);
     QCOMPARE(m_service->requests().size(), 3);
+    QCOMPARE(AppSettings::lastAppCheck(), quint64(now));
 
-    // The fourth, 30 s after the last stored check, waits out the hour.
-    const quint64 last = quint64(QDateTime::currentMSecsSinceEpoch()) - 30000;
-    AppSettings::setLastAppCheck(last);
+    // The fourth, 3599 s after the last stored check, waits out the hour.
+    now += 3599000;
     page.checkForUpdates(false);
     QCOMPARE(answers.titles(), QStringList{"Too many requests"});
     QCOMPARE(answers.boxes[0].text,
-             QStringLiteral("Please wait 59 minutes before checking for updates."));
+             QStringLiteral("Please wait 1 minute before checking for updates."));
     QCOMPARE(answers.boxes[0].icon, QMessageBox::Warning);
     QCOMPARE(m_service->requests().size(), 3);
-    QCOMPARE(AppSettings::lastAppCheck(), last);
+    QCOMPARE(AppSettings::lastAppCheck(), quint64(now - 3599000));
+
+    // An hour and a millisecond after it: through, and the count starts over.
+    now += 1001;
+    page.checkForUpdates(false);
+    QCOMPARE(m_service->requests().size(), 4);
+    QCOMPARE(answers.boxes.size(), 1);
 
     // Never checked: through, and the count starts over, so two more go too.
+    for (int i = 0; i < 2; ++i)
+        page.checkForUpdates(false);
     AppSettings::setLastAppCheck(0);
     for (int i = 0; i < 3; ++i)
         page.checkForUpdates(false);
-    QCOMPARE(m_service->requests().size(), 6);
+    QCOMPARE(m_service->requests().size(), 9);
     QCOMPARE(answers.boxes.size(), 1);
     page.checkForUpdates(false);
-    QCOMPARE(m_service->requests().size(), 6);
+    QCOMPARE(m_service->requests().size(), 9);
     QCOMPARE(answers.titles(), QStringList({"Too many requests", "Too many requests"}));
 }
 
