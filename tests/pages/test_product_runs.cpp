@@ -15,7 +15,6 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <thread>
 
 #include "ActivityLog.h"
 #include "AppSettings.h"
@@ -30,6 +29,7 @@
 #include "RigFixture.h"
 #include "RigSamples.h"
 #include "SampleDevice.h"
+#include "SleepGate.h"
 #include "SleepRecorder.h"
 #include "WidgetLookup.h"
 #include "WidgetProduct.h"
@@ -47,41 +47,6 @@ const QString kFirstPrompt =
 const QString kSecondPrompt =
     QStringLiteral("<html><p><b style=\"color: crimson;\">*** ACTION REQUIRED (2 of 2) ***</b><br>"
                    "Please press the remount button on the device.</p></html>");
-
-// Holds the waits of a run until opened, then lets the library's polls see
-// what a real second would have brought.
-class Gate {
-public:
-    void wait(uint32_t ms)
-    {
-        entered = true;
-        while (!open)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        SleepRecorder::waitForLibraryWorkers(ms);
-        left = true;
-    }
-    // Opens the gate a little later, from another thread: for a test that
-    // blocks in the code under test meanwhile.
-    void openSoon()
-    {
-        opener = std::thread([this] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            open = true;
-        });
-    }
-    ~Gate()
-    {
-        open = true;
-        if (opener.joinable()) opener.join();
-    }
-
-    std::atomic<bool> open{false};
-    std::atomic<bool> entered{false};
-    std::atomic<bool> left{false};
-
-private:
-    std::thread opener;
-};
 
 // What the bar must show after the dialog's n-th tick: each tick counts
 // 100 ms, and values past the maximum leave the bar full.
@@ -253,7 +218,7 @@ void TestProductRuns::slowHashRunFillsTheBarByTicks()
         QStringLiteral("<hash value='%1' delayMs='50'/>").arg(kKnown)));
     WidgetProduct page(log.get());
     show(page, d);
-    Gate gate;
+    SleepGate gate(SleepRecorder::waitForLibraryWorkers);
     sleeps->setInstead([&](uint32_t ms) { gate.wait(ms); });
 
     child<QPushButton>(page, "buttonFirmware")->click();
@@ -284,7 +249,7 @@ void TestProductRuns::secondHashRunStartsFromZero()
     auto *button = child<QPushButton>(page, "buttonFirmware");
 
     for (const QString &expected : {QString(), kKnown}) {
-        Gate gate;
+        SleepGate gate(SleepRecorder::waitForLibraryWorkers);
         sleeps->setInstead([&](uint32_t ms) { gate.wait(ms); });
         button->click();
         QPointer<ProgressUpload> dialog = ProgressDialogWatch::current();
@@ -474,7 +439,7 @@ void TestProductRuns::closingThePageDuringATestWaitsForIt()
     Device d = scan(clampwell("disk3"));
     auto *page = new WidgetProduct(log.get());
     show(*page, d);
-    Gate gate;
+    SleepGate gate(SleepRecorder::waitForLibraryWorkers);
     sleeps->setInstead([&](uint32_t ms) {
         if (ms == 250 && !gate.left) gate.wait(ms);
     });
@@ -516,7 +481,7 @@ void TestProductRuns::closingTheWindowDuringAHashRunWaitsForIt()
     QVERIFY(page);
     page->setPollInterval(0);
 
-    Gate gate;
+    SleepGate gate(SleepRecorder::waitForLibraryWorkers);
     sleeps->setInstead([&](uint32_t ms) { gate.wait(ms); });
     child<QPushButton>(*page, "buttonFirmware")->click();
     QTRY_VERIFY(gate.entered);

@@ -6,12 +6,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QStackedWidget>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 #include "ActivityLog.h"
 #include "AppSettings.h"
@@ -26,6 +23,7 @@
 #include "RigSamples.h"
 #include "SampleDevice.h"
 #include "SaveFileAnswerer.h"
+#include "SleepGate.h"
 #include "SleepRecorder.h"
 #include "WidgetLookup.h"
 #include "lmx3.h"
@@ -471,24 +469,14 @@ void TestScanCycle::reportThatCannotBeWritten()
 void TestScanCycle::closingDuringScanWaitsForIt()
 {
     loadRig({}); // no device: the scan pauses in the sleeper
-    std::atomic<bool> entered{false};
-    std::atomic<bool> left{false};
-    QSemaphore go;
-    sleeps->setInstead([&](uint32_t) {
-        entered = true;
-        go.tryAcquire(1, 10000);
-        left = true;
-    });
+    SleepGate gate;
+    sleeps->setInstead([&](uint32_t ms) { gate.wait(ms); });
     auto *w = new LMX3;
-    QTRY_VERIFY(entered);
-    std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        go.release();
-    });
+    QTRY_VERIFY(gate.entered);
+    gate.openSoon();
     w->close();
     delete w;
-    QVERIFY(left); // the destructor returned only after the scan had ended
-    releaser.join();
+    QVERIFY(gate.left); // the destructor returned only after the scan had ended
     QVERIFY(!scanDialog());
 }
 
