@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "AppStartup.h"
-#include "lmx3.h"
+#include "mainwindow/AppStartup.h"
+#include "mainwindow/lmx3.h"
 
 int main(int argc, char *argv[])
 {

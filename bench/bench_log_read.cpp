@@ -1,6 +1,6 @@
 // The activity log: every entry of 100,000 read back through ActivityLog (the
 // lines the Log page lists), versus the sqlite3 tool printing the same query.
-#include "ActivityLog.h"
+#include "records/ActivityLog.h"
 #include "LogRows.h"
 #include "Measure.h"
 #include "Process.h"

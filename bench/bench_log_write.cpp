@@ -2,7 +2,7 @@
 // ActivityLog, each entry its own call as the program makes them, versus the
 // sqlite3 tool inserting the same rows with the same durability, each row its
 // own statement (and, for scale, all of them in one transaction).
-#include "ActivityLog.h"
+#include "records/ActivityLog.h"
 #include "LogRows.h"
 #include "Measure.h"
 

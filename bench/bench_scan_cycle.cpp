@@ -6,13 +6,13 @@
 // nothing. The difference is the logging. Its baseline: the same rows (64
 // products, 64 detection entries) inserted with SQLite in one transaction,
 // with the journal settings the log uses.
-#include "ActivityLog.h"
-#include "AppSettings.h"
+#include "records/ActivityLog.h"
+#include "records/AppSettings.h"
 #include "BenchRig.h"
 #include "Measure.h"
-#include "ProgressUpload.h"
+#include "common/ProgressUpload.h"
 #include "Rig.h"
-#include "lmx3.h"
+#include "mainwindow/lmx3.h"
 
 #include <QApplication>
 #include <QComboBox>

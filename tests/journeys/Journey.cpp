@@ -13,10 +13,10 @@
 #include <chrono>
 #include <thread>
 
-#include "AppSettings.h"
+#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
 #include "ProgressDialogWatch.h"
-#include "ProgressUpload.h"
+#include "common/ProgressUpload.h"
 #include "Rig.h"
 #include "StandInTool.h"
 

@@ -27,7 +27,7 @@
 #include "SleepRecorder.h"
 #include "UrlRecorder.h"
 #include "WidgetLookup.h"
-#include "lmx3.h"
+#include "mainwindow/lmx3.h"
 
 class QCheckBox;
 

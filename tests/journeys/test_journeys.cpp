@@ -18,22 +18,22 @@
 
 #include <memory>
 
-#include "ActivityLog.h"
-#include "AppSettings.h"
+#include "records/ActivityLog.h"
+#include "records/AppSettings.h"
 #include "FileBytes.h"
 #include "Journey.h"
-#include "ProgramFolder.h"
+#include "common/ProgramFolder.h"
 #include "ProgressDialogWatch.h"
-#include "ProgressUpload.h"
+#include "common/ProgressUpload.h"
 #include "ServiceStandInProcess.h"
-#include "WidgetAbout.h"
-#include "WidgetDrive.h"
-#include "WidgetFirmware.h"
-#include "WidgetHpaDco.h"
-#include "WidgetLog.h"
-#include "WidgetProduct.h"
-#include "WidgetSettings.h"
-#include "WindowUpdate.h"
+#include "pages/about/WidgetAbout.h"
+#include "pages/drive/WidgetDrive.h"
+#include "pages/firmware/WidgetFirmware.h"
+#include "pages/hpadco/WidgetHpaDco.h"
+#include "pages/log/WidgetLog.h"
+#include "pages/product/WidgetProduct.h"
+#include "pages/settings/WidgetSettings.h"
+#include "pages/about/WindowUpdate.h"
 
 namespace {
 

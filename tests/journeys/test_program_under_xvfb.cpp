@@ -13,7 +13,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "ActivityLog.h"
+#include "records/ActivityLog.h"
 #include "FileBytes.h"
 #include "FreshHome.h"
 
@@ -170,6 +170,10 @@ void TestProgramUnderXvfb::startScanLogAndClose()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("DISPLAY", display);
     environment.insert("QT_QPA_PLATFORM", "xcb");
+    // The program draws no OpenGL; without this the xcb plugin loads and
+    // unloads the machine's GL driver, whose leftovers the sanitizer run
+    // reports as leaks of an unknown module.
+    environment.insert("QT_XCB_GL_INTEGRATION", "none");
     environment.insert("HOME", home.path());
     environment.insert("XDG_CONFIG_HOME", home.path() + "/.config");
     environment.insert("XDG_DATA_HOME", home.path() + "/.local/share");

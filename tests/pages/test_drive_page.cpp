@@ -5,11 +5,11 @@
 #include <QGroupBox>
 #include <QLabel>
 
-#include "Device.h"
-#include "DrivePageTexts.h"
-#include "PageTexts.h"
+#include "device/Device.h"
+#include "pages/drive/DrivePageTexts.h"
+#include "common/PageTexts.h"
 #include "SampleDevice.h"
-#include "WidgetDrive.h"
+#include "pages/drive/WidgetDrive.h"
 #include "WidgetLookup.h"
 
 Q_DECLARE_METATYPE(Device)

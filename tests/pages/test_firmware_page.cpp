@@ -11,8 +11,8 @@
 
 #include <memory>
 
-#include "AppClock.h"
-#include "AppSettings.h"
+#include "common/AppClock.h"
+#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
 #include "CannedAnswers.h"
 #include "ModalAnswerer.h"
@@ -23,10 +23,10 @@
 #include "ServiceDouble.h"
 #include "ServiceEndpoints.h"
 #include "UrlRecorder.h"
-#include "WidgetFirmware.h"
+#include "pages/firmware/WidgetFirmware.h"
 #include "WidgetLookup.h"
-#include "WidgetProduct.h"
-#include "lmx3.h"
+#include "pages/product/WidgetProduct.h"
+#include "mainwindow/lmx3.h"
 
 namespace {
 

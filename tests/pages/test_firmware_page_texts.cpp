@@ -3,8 +3,8 @@
 
 #include <climits>
 
-#include "FirmwarePageTexts.h"
-#include "IdentificationRules.h"
+#include "pages/firmware/FirmwarePageTexts.h"
+#include "device/IdentificationRules.h"
 
 using namespace FirmwarePageTexts;
 

@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "ActivityLog.h"
-#include "Device.h"
+#include "records/ActivityLog.h"
+#include "device/Device.h"
 #include "FreshHome.h"
-#include "HpaDcoPageTexts.h"
+#include "pages/hpadco/HpaDcoPageTexts.h"
 #include "SampleDevice.h"
-#include "WidgetHpaDco.h"
+#include "pages/hpadco/WidgetHpaDco.h"
 #include "WidgetLookup.h"
 
 Q_DECLARE_METATYPE(Device)

@@ -13,21 +13,21 @@
 
 #include <memory>
 
-#include "ActivityLog.h"
-#include "AppSettings.h"
+#include "records/ActivityLog.h"
+#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "FreshHome.h"
-#include "LogPageRules.h"
+#include "pages/log/LogPageRules.h"
 #include "ModalAnswerer.h"
 #include "RigFixture.h"
 #include "RigSamples.h"
 #include "SaveFileAnswerer.h"
 #include "SleepRecorder.h"
-#include "WidgetLog.h"
+#include "pages/log/WidgetLog.h"
 #include "WidgetLookup.h"
-#include "lmx3.h"
+#include "mainwindow/lmx3.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The text shapes the pages share.
 #include <QtTest>
 
-#include "PageTexts.h"
+#include "common/PageTexts.h"
 
 class TestPageTexts : public QObject {
     Q_OBJECT

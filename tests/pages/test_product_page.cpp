@@ -8,13 +8,13 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ActivityLog.h"
+#include "records/ActivityLog.h"
 #include "AppSettingsReset.h"
-#include "Device.h"
+#include "device/Device.h"
 #include "ModalAnswerer.h"
 #include "SampleDevice.h"
 #include "WidgetLookup.h"
-#include "WidgetProduct.h"
+#include "pages/product/WidgetProduct.h"
 
 Q_DECLARE_METATYPE(Device)
 

@@ -1,9 +1,9 @@
 // What the Product page shows and decides, from records, without widgets.
 #include <QtTest>
 
-#include "Device.h"
-#include "PageTexts.h"
-#include "ProductPageTexts.h"
+#include "device/Device.h"
+#include "common/PageTexts.h"
+#include "pages/product/ProductPageTexts.h"
 #include "SampleDevice.h"
 
 using namespace ProductPageTexts;

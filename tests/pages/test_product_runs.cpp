@@ -16,15 +16,15 @@
 #include <chrono>
 #include <memory>
 
-#include "ActivityLog.h"
-#include "AppSettings.h"
+#include "records/ActivityLog.h"
+#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
-#include "Device.h"
+#include "device/Device.h"
 #include "ModalAnswerer.h"
-#include "ProductPageTexts.h"
+#include "pages/product/ProductPageTexts.h"
 #include "ProgressDialogWatch.h"
-#include "ProgressUpload.h"
-#include "RecordText.h"
+#include "common/ProgressUpload.h"
+#include "device/RecordText.h"
 #include "Rig.h"
 #include "RigFixture.h"
 #include "RigSamples.h"
@@ -32,8 +32,8 @@
 #include "SleepGate.h"
 #include "SleepRecorder.h"
 #include "WidgetLookup.h"
-#include "WidgetProduct.h"
-#include "lmx3.h"
+#include "pages/product/WidgetProduct.h"
+#include "mainwindow/lmx3.h"
 #include "tovralib.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The activity log in a real SQLite file under a fresh home per case.
 #include <QtTest>
 
-#include "ActivityLog.h"
+#include "records/ActivityLog.h"
 #include "FileBytes.h"
 #include "FreshHome.h"
 

@@ -4,7 +4,7 @@
 
 #include <QSettings>
 
-#include "AppSettings.h"
+#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
 
 class TestAppSettings : public QObject {

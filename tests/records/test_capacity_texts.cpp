@@ -3,7 +3,7 @@
 // wrapped subtraction would show an enormous phantom area.
 #include <QtTest>
 
-#include "CapacityTexts.h"
+#include "device/CapacityTexts.h"
 
 namespace {
 const quint64 U = UINT64_MAX;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "DeviceReport.h"
+#include "records/DeviceReport.h"
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "FreshHome.h"

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "FreshHome.h"
-#include "SqliteDatabase.h"
+#include "records/SqliteDatabase.h"
 
 namespace {
 

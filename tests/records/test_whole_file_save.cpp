@@ -7,7 +7,7 @@
 
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
-#include "WholeFileSave.h"
+#include "records/WholeFileSave.h"
 
 // Saving a file whole or not at all: reports and log exports replace what the
 // user picked only with a complete new file.

@@ -5,12 +5,12 @@
 #include <QSignalSpy>
 
 #include "DeviceInfo.h"
-#include "FirmwareHash.h"
+#include "device/FirmwareHash.h"
 #include "Rig.h"
 #include "RigFixture.h"
 #include "RigSamples.h"
 #include "SleepRecorder.h"
-#include "UsbWbWorker.h"
+#include "scan/UsbWbWorker.h"
 
 class TestFirmwareHash : public QObject {
     Q_OBJECT

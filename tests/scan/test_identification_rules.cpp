@@ -5,9 +5,9 @@
 #include <climits>
 #include <cstring>
 
-#include "Device.h"
-#include "IdentificationRules.h"
-#include "RecordText.h"
+#include "device/Device.h"
+#include "device/IdentificationRules.h"
+#include "device/RecordText.h"
 #include "tovralib.h"
 
 class TestIdentificationRules : public QObject {

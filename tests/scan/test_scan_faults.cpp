@@ -6,12 +6,12 @@
 
 #include <QDirIterator>
 
-#include "AppSettings.h"
+#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
 #include "CaptureOutput.h"
-#include "DeviceIoManager.h"
+#include "scan/DeviceIoManager.h"
 #include "Host.h"
-#include "RecordText.h"
+#include "device/RecordText.h"
 #include "Rig.h"
 #include "RigFixture.h"
 #include "RigSamples.h"

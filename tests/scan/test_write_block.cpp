@@ -14,7 +14,7 @@
 #include "RigFixture.h"
 #include "ScriptProgram.h"
 #include "SleepRecorder.h"
-#include "WriteBlockTest.h"
+#include "scan/WriteBlockTest.h"
 
 namespace {
 

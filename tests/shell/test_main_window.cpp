@@ -12,22 +12,22 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 
-#include "AppSettings.h"
+#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
-#include "AppStartup.h"
+#include "mainwindow/AppStartup.h"
 #include "ModalAnswerer.h"
-#include "ProgressUpload.h"
+#include "common/ProgressUpload.h"
 #include "SaveFileAnswerer.h"
 #include "SleepRecorder.h"
-#include "WidgetAbout.h"
-#include "WidgetDrive.h"
-#include "WidgetFirmware.h"
-#include "WidgetHpaDco.h"
-#include "WidgetLog.h"
+#include "pages/about/WidgetAbout.h"
+#include "pages/drive/WidgetDrive.h"
+#include "pages/firmware/WidgetFirmware.h"
+#include "pages/hpadco/WidgetHpaDco.h"
+#include "pages/log/WidgetLog.h"
 #include "WidgetLookup.h"
-#include "WidgetProduct.h"
-#include "WidgetSettings.h"
-#include "lmx3.h"
+#include "pages/product/WidgetProduct.h"
+#include "pages/settings/WidgetSettings.h"
+#include "mainwindow/lmx3.h"
 
 namespace {
 

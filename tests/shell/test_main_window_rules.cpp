@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "Device.h"
-#include "DeviceSnapshot.h"
-#include "IncompatibleDevice.h"
-#include "MainWindowRules.h"
+#include "device/Device.h"
+#include "mainwindow/DeviceSnapshot.h"
+#include "device/IncompatibleDevice.h"
+#include "mainwindow/MainWindowRules.h"
 
 namespace {
 

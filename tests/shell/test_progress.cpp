@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "ProgressUpload.h"
-#include "ProgressUploadHandler.h"
-#include "QProgressIndicator.h"
+#include "common/ProgressUpload.h"
+#include "common/ProgressUploadHandler.h"
+#include "common/QProgressIndicator.h"
 
 Q_DECLARE_METATYPE(QProgressIndicator::Geometry)
 

@@ -10,14 +10,14 @@
 
 #include <memory>
 
-#include "ActivityLog.h"
-#include "AppSettings.h"
+#include "records/ActivityLog.h"
+#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
-#include "Device.h"
-#include "DeviceSnapshot.h"
+#include "device/Device.h"
+#include "mainwindow/DeviceSnapshot.h"
 #include "FileBytes.h"
 #include "ModalAnswerer.h"
-#include "ProgressUpload.h"
+#include "common/ProgressUpload.h"
 #include "Rig.h"
 #include "RigFixture.h"
 #include "RigSamples.h"
@@ -26,7 +26,7 @@
 #include "SleepGate.h"
 #include "SleepRecorder.h"
 #include "WidgetLookup.h"
-#include "lmx3.h"
+#include "mainwindow/lmx3.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 
-#include "ProgressUpload.h"
+#include "common/ProgressUpload.h"
 
 ProgressDialogWatch::ProgressDialogWatch()
 {

@@ -4,7 +4,7 @@
 #ifndef TESTS_SUPPORT_SAMPLEDEVICE_H
 #define TESTS_SUPPORT_SAMPLEDEVICE_H
 
-#include "Device.h"
+#include "device/Device.h"
 #include "SampleDeviceInfo.h"
 
 namespace sample {

@@ -1,6 +1,6 @@
 #include "SaveFileAnswerer.h"
 
-#include "SaveFileDialog.h"
+#include "common/SaveFileDialog.h"
 
 #include <QFileInfo>
 

@@ -3,9 +3,9 @@
 // sizes, descriptions, file-name suggestions and when a download is done.
 #include <QtTest>
 
-#include "AboutPageTexts.h"
+#include "pages/about/AboutPageTexts.h"
 #include "AppUpdateSoap.h"
-#include "UpdateDialogTexts.h"
+#include "pages/about/UpdateDialogTexts.h"
 
 using namespace AboutPageTexts;
 using namespace UpdateDialogTexts;

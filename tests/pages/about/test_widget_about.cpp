@@ -11,22 +11,22 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "AppClock.h"
-#include "AppSettings.h"
+#include "common/AppClock.h"
+#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
 #include "AppUpdateSoap.h"
 #include "CannedAnswers.h"
 #include "FileBytes.h"
 #include "ModalAnswerer.h"
-#include "ProgramFolder.h"
+#include "common/ProgramFolder.h"
 #include "ServiceDouble.h"
 #include "ServiceEndpoints.h"
 #include "SleepRecorder.h"
 #include "UrlRecorder.h"
-#include "WidgetAbout.h"
+#include "pages/about/WidgetAbout.h"
 #include "WidgetLookup.h"
-#include "WindowUpdate.h"
-#include "lmx3.h"
+#include "pages/about/WindowUpdate.h"
+#include "mainwindow/lmx3.h"
 
 namespace {
 

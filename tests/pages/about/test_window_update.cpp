@@ -13,14 +13,14 @@
 
 #include "FileBytes.h"
 #include "ModalAnswerer.h"
-#include "ProgramFolder.h"
-#include "QProgressIndicator.h"
+#include "common/ProgramFolder.h"
+#include "common/QProgressIndicator.h"
 #include "RevealRecorder.h"
 #include "SaveFileAnswerer.h"
 #include "ScriptProgram.h"
 #include "ServiceDouble.h"
 #include "WidgetLookup.h"
-#include "WindowUpdate.h"
+#include "pages/about/WindowUpdate.h"
 
 namespace {
 

@@ -1,6 +1,0 @@
-#include "LogDeviceRecord.h"
-
-LogDeviceRecord::LogDeviceRecord(int productId, const QString &name, const QString &serial)
-    : rowid(-1), productId(productId), name(name), serial(serial)
-{
-}

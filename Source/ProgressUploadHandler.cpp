@@ -1,8 +1,0 @@
-#include "ProgressUploadHandler.h"
-
-ProgressUploadHandler::ProgressUploadHandler(QObject *parent) : QObject(parent) {}
-
-void ProgressUploadHandler::setProgress(int progress, const char *status)
-{
-    emit progressChanged(progress, QString::fromUtf8(status));
-}

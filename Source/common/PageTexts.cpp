@@ -1,0 +1,16 @@
+#include "common/PageTexts.h"
+
+QString colouredText(const char *colour, const QString &html)
+{
+    return QStringLiteral("<font color='%1'>%2</font>").arg(QLatin1String(colour), html);
+}
+
+QString unavailableText()
+{
+    return colouredText(kGray, QStringLiteral("<i>Unavailable</i>"));
+}
+
+QString valueNotStoredText()
+{
+    return colouredText(kGray, QStringLiteral("<i>Value not stored.</i>"));
+}

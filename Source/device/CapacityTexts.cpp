@@ -1,0 +1,96 @@
+#include "device/CapacityTexts.h"
+
+namespace {
+
+const uint64_t Unknown = UINT64_MAX;
+
+// Sum of the mounted file systems' sizes in sectors, or Unknown when there is
+// nothing to sum, a volume does not report its size, or the sum overflows.
+uint64_t visibleFromVolumes(const DiskInfo &disk, uint32_t sectorSize)
+{
+    const int count = disk.volumeCount < 32 ? disk.volumeCount : 32;
+    if (count < 1 || sectorSize == 0) return Unknown;
+    uint64_t bytes = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint64_t total = disk.volumes[i].totalBytes;
+        if (total == Unknown || bytes > Unknown - 1 - total) return Unknown;
+        bytes += total;
+    }
+    return bytes / sectorSize;
+}
+
+// max - (hpa + dco) - visible, or Unknown when a part is unknown or the parts
+// add up to more than max (a drive reporting 0 while it spins up, or a 28-bit
+// max): a wrapped difference would read as an enormous free area.
+uint64_t unusedSectors(uint64_t max, uint64_t hpa, uint64_t dco, uint64_t visible)
+{
+    if (max == Unknown || hpa == Unknown || dco == Unknown || visible == Unknown) return Unknown;
+    if (hpa > max || dco > max - hpa || visible > max - hpa - dco) return Unknown;
+    return max - hpa - dco - visible;
+}
+
+} // namespace
+
+void driveCapacityInfo(const DriveInfo *drive, uint64_t *max, uint64_t *visible, uint64_t *hpa,
+                       uint64_t *dco, uint64_t *unused, int *sectorSize)
+{
+    if (!drive) return;
+    uint64_t vis = drive->visibleCapacity;
+    if (vis == Unknown) vis = visibleFromVolumes(drive->disk, drive->blockSize);
+    const uint64_t u = unusedSectors(drive->maxCapacity, drive->hpaSize, drive->dcoSize, vis);
+
+    if (sectorSize) *sectorSize = int(drive->blockSize);
+    if (max) *max = drive->maxCapacity;
+    if (hpa) *hpa = drive->hpaSize;
+    if (dco) *dco = drive->dcoSize;
+    if (visible) *visible = vis;
+    if (unused) *unused = u;
+}
+
+uint64_t capacityBytes(uint64_t sectors, int sectorSize)
+{
+    uint64_t bytes = 0;
+    if (sectors == Unknown ||
+        __builtin_mul_overflow(sectors, uint64_t(uint32_t(sectorSize)), &bytes))
+        return Unknown;
+    return bytes;
+}
+
+DriveStatus driveStatusValues(const DriveInfo &drive)
+{
+    DriveStatus s;
+    s.health = drive.health[0];
+    if (drive.smartValid) {
+        const int32_t *smart = drive.smart.values;
+        s.temperature = smart[SmartSlot(194)];
+        s.startsStops = smart[SmartSlot(4)];
+        s.powerCycles = smart[SmartSlot(12)];
+        s.badSectors = smart[SmartSlot(5)];
+    } else {
+        s.temperature = drive.temperature[0];
+        s.startsStops = int32_t(drive.driveValues[0]);
+        s.powerCycles = int32_t(drive.driveValues[1]);
+        s.badSectors = int32_t(drive.driveValues[2]);
+    }
+    return s;
+}
+
+QString hpaDcoModeText(int mode)
+{
+    switch (mode) {
+    case 0: return QStringLiteral("Leave HPA and DCO in place");
+    case 1: return QStringLiteral("Temporarily bypass HPA");
+    case 2: return QStringLiteral("Permanently unhide HPA");
+    case 3: return QStringLiteral("Permanently unhide HPA and DCO");
+    default: return QStringLiteral("Unknown");
+    }
+}
+
+QString readWriteStatusText(int status)
+{
+    switch (status) {
+    case 0: return QStringLiteral("Read/write");
+    case 1: return QStringLiteral("Write-blocked");
+    default: return QString();
+    }
+}

@@ -1,0 +1,45 @@
+#include "device/RecordText.h"
+
+#include "DeviceInfo.h"
+
+#include <cstring>
+#include <iterator>
+
+QString fieldText(const char *field, int width)
+{
+    if (!field || width <= 0) return QString();
+    return QString::fromUtf8(field, static_cast<int>(qstrnlen(field, static_cast<uint>(width))));
+}
+
+void setFieldText(char *field, int width, const QString &text)
+{
+    if (!field || width <= 0) return;
+    QString cut = text;
+    QByteArray bytes = cut.toUtf8();
+    while (bytes.size() > width - 1) {
+        // Drop a whole character, both halves of a surrogate pair included.
+        const bool pair = cut.size() >= 2 && cut.at(cut.size() - 1).isLowSurrogate() &&
+                          cut.at(cut.size() - 2).isHighSurrogate();
+        cut.chop(pair ? 2 : 1);
+        bytes = cut.toUtf8();
+    }
+    std::memset(field, 0, static_cast<size_t>(width));
+    std::memcpy(field, bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+QStringList volumeNames(const DiskInfo &disk)
+{
+    const int count = qBound(0, int(disk.volumeCount), int(std::size(disk.volumes)));
+    QStringList names;
+    names.reserve(count);
+    for (int i = 0; i < count; ++i)
+        names << fieldText(disk.volumes[i].name);
+    return names;
+}
+
+QString idText(int32_t value, int digits, int base)
+{
+    const QString text =
+        base == 10 ? QString::number(value) : QString::number(uint32_t(value), base);
+    return text.rightJustified(digits, QLatin1Char('0')).right(digits).toUpper();
+}

@@ -1,0 +1,39 @@
+#include "mainwindow/AppStartup.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+
+namespace {
+
+QString resourceText(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    file.close();
+    return QString::fromUtf8(bytes.constData()); // up to the first NUL
+}
+
+} // namespace
+
+namespace AppStartup {
+
+void configure(QApplication &app)
+{
+    app.setApplicationVersion(QStringLiteral("3.0.0.4"));
+    app.setApplicationName(QStringLiteral("Lumaris"));
+    app.setOrganizationDomain(QStringLiteral("tovra.example.com"));
+    app.setOrganizationName(QStringLiteral("Tovra, Inc."));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/LMX3/Resources/lmx.icns")));
+    app.setStyleSheet(styleSheet());
+}
+
+QString styleSheet()
+{
+    QString sheet = resourceText(QStringLiteral(":/LMX3/style.css"));
+    sheet.append(resourceText(QStringLiteral(":/LMX3/style_mac.css")));
+    return sheet;
+}
+
+} // namespace AppStartup

@@ -1,0 +1,388 @@
+#include "mainwindow/lmx3.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QThread>
+
+#include "common/AppClock.h"
+#include "records/AppSettings.h"
+#include "device/Device.h"
+#include "scan/DeviceIoManager.h"
+#include "records/DeviceReport.h"
+#include "mainwindow/FirstPaint.h"
+#include "mainwindow/MainWindowRules.h"
+#include "common/ProgressUpload.h"
+#include "device/RecordText.h"
+#include "common/SaveFileDialog.h"
+#include "records/SqliteBatch.h"
+#include "pages/about/WidgetAbout.h"
+#include "pages/drive/WidgetDrive.h"
+#include "pages/firmware/WidgetFirmware.h"
+#include "pages/hpadco/WidgetHpaDco.h"
+#include "pages/log/WidgetLog.h"
+#include "pages/product/WidgetProduct.h"
+#include "pages/settings/WidgetSettings.h"
+
+namespace {
+
+// The tree's entries, in TabIndex order.
+const char *const kTabNames[8] = {"Drive",    "Product",        "HPA/DCO Behavior",
+                                  "Firmware", "Administration", "Settings",
+                                  "Log",      "About"};
+
+} // namespace
+
+LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
+{
+    ui.setupUi(this);
+    setWindowTitle(QStringLiteral("Lumaris - 3.0.0.4"));
+    setMinimumSize(900, 630);
+
+    // A plain list view lets the style sheet's list rules reach the popup.
+    ui.comboDeviceList->setView(new QListView());
+
+    pageDrive = new WidgetDrive(this);
+    pageProduct = new WidgetProduct(&log, this);
+    pageHpaDco = new WidgetHpaDco(&log, this);
+    pageFirmware = new WidgetFirmware(&log, this);
+    pageSettings = new WidgetSettings(this);
+    pageLog = new WidgetLog(&log, this);
+    pageAbout = new WidgetAbout(this);
+    ui.stackedWidget->addWidget(pageDrive);
+    ui.stackedWidget->addWidget(pageProduct);
+    ui.stackedWidget->addWidget(pageHpaDco);
+    ui.stackedWidget->addWidget(pageFirmware);
+    ui.stackedWidget->addWidget(new QLabel(QStringLiteral("Administration")));
+    ui.stackedWidget->addWidget(pageSettings);
+    ui.stackedWidget->addWidget(pageLog);
+    ui.stackedWidget->addWidget(pageAbout);
+
+    // Hidden until a scan finds a device, but counted in the window's width.
+    QSizePolicy savePolicy = ui.buttonSave->sizePolicy();
+    savePolicy.setRetainSizeWhenHidden(true);
+    ui.buttonSave->setSizePolicy(savePolicy);
+    ui.buttonSave->hide();
+
+    buildNavigation();
+    createScanThread();
+    connect(ui.comboDeviceList, SIGNAL(currentIndexChanged(int)), this, SLOT(refreshAllTabs()));
+    connect(ui.buttonRescan, SIGNAL(clicked()), this, SLOT(rescan()));
+    connect(pageProduct, SIGNAL(checkFirmware()), this, SLOT(switchToFirmware()));
+    connect(ui.buttonSave, SIGNAL(clicked()), this, SLOT(saveInfoToFile()));
+    refreshDeviceList();
+    switchToTab(TabAbout);
+    show();
+    // Wide enough for its controls, measured once shown in the application's
+    // style: at larger type sizes the top bar needs more than the minimum.
+    resize(size().expandedTo(minimumSizeHint()));
+    // The first scan may open with a question: it comes up over a window
+    // that is already drawn, not over an empty frame.
+    FirstPaint::waitFor(this, 1000);
+    rescan();
+
+    if (appCheckDue(AppSettings::appCheckFrequency(), AppSettings::lastAppCheck(),
+                    QDateTime::fromMSecsSinceEpoch(AppClock::currentMSecsSinceEpoch())))
+        pageAbout->checkForUpdates(false);
+}
+
+LMX3::~LMX3()
+{
+    // A scan still running (the program was asked to quit meanwhile) works
+    // on the manager's lists and the device library: let it finish before
+    // anything it uses goes away. The manager quits the thread itself.
+    if (scanThread->isRunning()) scanThread->wait();
+    delete scanDialog;
+    delete manager;
+    delete scanThread;
+    delete previousSnapshots;
+    delete currentSnapshots;
+}
+
+void LMX3::buildNavigation()
+{
+    QTreeWidget *tree = ui.treeWidgetNav;
+    tree->clear();
+    tree->invisibleRootItem()->setData(0, Qt::UserRole, -1);
+    tree->setAnimated(true);
+
+    QTreeWidgetItem *administration = nullptr;
+    for (int tab = TabDrive; tab <= TabAbout; ++tab) {
+        auto *item = new QTreeWidgetItem(QStringList(QString::fromLatin1(kTabNames[tab])));
+        item->setData(0, Qt::UserRole, tab);
+        if ((tab == TabSettings || tab == TabLog) && administration)
+            administration->addChild(item);
+        else
+            tree->addTopLevelItem(item);
+        if (tab == TabAdministration) administration = item;
+    }
+    administration->setExpanded(false);
+
+    connect(tree, SIGNAL(itemClicked(QTreeWidgetItem *, int)), this,
+            SLOT(expandItem(QTreeWidgetItem *, int)));
+    connect(tree, SIGNAL(itemSelectionChanged()), this, SLOT(switchToTab()));
+}
+
+// Depth-first, pre-order search from the invisible root.
+QTreeWidgetItem *LMX3::treeItemFor(int tab) const
+{
+    QList<QTreeWidgetItem *> pending{ui.treeWidgetNav->invisibleRootItem()};
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem *item = pending.takeFirst();
+        if (item->data(0, Qt::UserRole).toInt() == tab) return item;
+        for (int i = item->childCount() - 1; i >= 0; --i)
+            pending.prepend(item->child(i));
+    }
+    return nullptr;
+}
+
+void LMX3::switchToTab()
+{
+    QTreeWidgetItem *item = ui.treeWidgetNav->currentItem();
+    if (!item) return;
+    const int tab = item->data(0, Qt::UserRole).toInt();
+    if (tab >= TabDrive && tab <= TabAbout) switchToTab(TabIndex(tab));
+}
+
+void LMX3::switchToTab(TabIndex tab)
+{
+    // Selecting the entry would call back into switchToTab() and refresh the
+    // page twice; the caller's switch is the one that counts.
+    {
+        const QSignalBlocker blocker(ui.treeWidgetNav);
+        ui.treeWidgetNav->setCurrentItem(treeItemFor(tab));
+    }
+    if (tab != TabAdministration) ui.stackedWidget->setCurrentIndex(tab);
+    refreshTab(tab);
+    ui.frameInfo->setVisible(tab < TabAdministration);
+}
+
+void LMX3::expandItem(QTreeWidgetItem *item, int)
+{
+    // An entry without entries under it has nothing to open; toggling it all
+    // the same runs the tree's animation, which swallows the user's next
+    // click while it lasts.
+    if (item->childCount() == 0) return;
+    item->setExpanded(!item->isExpanded());
+}
+
+int LMX3::selectedDeviceIndex() const
+{
+    if (ui.comboDeviceList->currentIndex() < 0) return -1;
+    bool ok = false;
+    const int index = ui.comboDeviceList->currentData(Qt::UserRole).toInt(&ok);
+    return ok ? index : -1;
+}
+
+void LMX3::refreshTab(TabIndex tab)
+{
+    const int index = selectedDeviceIndex();
+    currentDevice = index == -1 ? nullptr : manager->devicePointer(index);
+    if (currentDevice)
+        log.setDevice(currentDevice->dock.productId, fieldText(currentDevice->dock.name),
+                      fieldText(currentDevice->dock.serialNumber));
+    updateTimestamp();
+
+    switch (tab) {
+    case TabDrive: pageDrive->refresh(currentDevice); break;
+    case TabProduct: pageProduct->refresh(currentDevice); break;
+    case TabHpaDco: pageHpaDco->refresh(currentDevice); break;
+    case TabFirmware: pageFirmware->refresh(currentDevice); break;
+    case TabSettings: pageSettings->refresh(); break;
+    case TabLog: pageLog->refresh(); break;
+    case TabAdministration:
+    case TabAbout: break;
+    }
+}
+
+void LMX3::refreshAllTabs()
+{
+    for (int tab = TabDrive; tab <= TabAbout; ++tab)
+        refreshTab(TabIndex(tab));
+}
+
+void LMX3::refresh(bool allTabs)
+{
+    if (allTabs) {
+        refreshAllTabs();
+        return;
+    }
+    QTreeWidgetItem *item = ui.treeWidgetNav->currentItem();
+    if (!item) return;
+    const int tab = item->data(0, Qt::UserRole).toInt();
+    if (tab == TabAdministration) {
+        const QSignalBlocker blocker(ui.treeWidgetNav);
+        item->setExpanded(!item->isExpanded());
+    } else if (tab >= TabDrive && tab <= TabAbout) {
+        refreshTab(TabIndex(tab));
+    }
+}
+
+void LMX3::refresh()
+{
+    refresh(false);
+}
+
+void LMX3::switchToFirmware()
+{
+    switchToTab(TabFirmware);
+}
+
+void LMX3::saveInfoToFile()
+{
+    int type = AppSettings::reportType();
+    if (type != 1) type = 0; // a stored type the Settings page never writes means HTML
+    const QString filters[2] = {QStringLiteral("HTML File (*.html)"),
+                                QStringLiteral("Text File (*.txt)")};
+    const QString extensions[2] = {QStringLiteral(".html"), QStringLiteral(".txt")};
+    QString selectedFilter = filters[type];
+    const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                          QDir::separator() + QStringLiteral("New Device Report") +
+                          extensions[type];
+
+    const QString fileName = SaveFileDialog::getSaveFileName(
+        this, QStringLiteral("Save Device Information"), start,
+        QStringLiteral("HTML File (*.html);;Text File (*.txt)"), &selectedFilter);
+    if (fileName.isEmpty()) return;
+
+    const Device device = manager->device(selectedDeviceIndex());
+    const QDateTime scanTime = manager->lastScanTime();
+    const bool asText = !fileName.endsWith(QLatin1String(".html"));
+    if (!DeviceReport::save(asText, fileName, &device, &scanTime))
+        QMessageBox::critical(this, QStringLiteral("Failed to save log"),
+                              QStringLiteral("Unable to save file. If the file is open in another "
+                                             "app, please close it before saving."));
+}
+
+void LMX3::createScanThread()
+{
+    manager = new DeviceIoManager();
+    scanThread = new QThread();
+    manager->moveToThread(scanThread);
+    // Direct: the scan thread ends its own loop as soon as the scan is done,
+    // without a trip through the GUI thread, which may be waiting for it.
+    connect(manager, SIGNAL(Finished()), scanThread, SLOT(quit()), Qt::DirectConnection);
+    connect(scanThread, SIGNAL(finished()), this, SLOT(rescanDone()));
+}
+
+void LMX3::rescan()
+{
+    if (AppSettings::warnRescan()) {
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            this, QStringLiteral("Please Read"),
+            QStringLiteral("Scanning for Tovra products may temporarily dismount any attached hard "
+                           "drives. Please ensure all data transfers have ended before "
+                           "continuing.\n\nWould you like to proceed?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (answer != QMessageBox::Yes) return;
+    }
+    // The last scan's thread has not wound down yet; its rescanDone is on
+    // its way, and a second scan would rewrite the lists under it.
+    if (scanThread->isRunning()) return;
+    // Made when the first scan starts, after the window has been drawn:
+    // nothing shows it sooner.
+    if (!scanDialog) {
+        scanDialog = new ProgressUpload(true, nullptr);
+        scanDialog->setLabelText(QStringLiteral("Scanning for devices..."));
+        scanDialog->setBusy(true);
+    }
+    scanDialog->show();
+    scanThread->start(QThread::InheritPriority);
+    QMetaObject::invokeMethod(manager, "Scan", Qt::QueuedConnection);
+}
+
+void LMX3::rescanDone()
+{
+    const int count = manager->deviceCount();
+    for (int i = 0; i < count; ++i) {
+        const Device d = manager->device(i);
+        if (!d.isUwbDevice && d.dock.version <= 2) manager->getSmartData(i);
+    }
+    ui.buttonSave->setVisible(count > 0);
+    refreshDeviceList();
+    updateTimestamp();
+    refreshAllTabs();
+    scanDialog->close();
+}
+
+void LMX3::refreshDeviceList()
+{
+    QComboBox *combo = ui.comboDeviceList;
+    {
+        // The products and their detection entries reach the log's file in
+        // one transaction, committed before any box can keep the user waiting.
+        const SqliteBatch batch(log);
+        combo->blockSignals(true);
+        combo->clear();
+        const int count = manager->deviceCount();
+        for (int i = 0; i < count; ++i) {
+            const Device d = manager->device(i);
+            log.addDevice(d.dock.productId, fieldText(d.dock.name), fieldText(d.dock.serialNumber),
+                          fieldText(d.dock.firmwareNumber));
+            combo->addItem(deviceEntryText(d), i);
+        }
+
+        takeDeviceSnapshot();
+        logDeviceChanges();
+
+        if (combo->count() == 0) {
+            combo->addItem(QStringLiteral("No devices found."), -1);
+        } else if (ui.stackedWidget->currentIndex() == TabAbout) {
+            combo->setCurrentIndex(0);
+            switchToTab(manager->device(0).drive.present ? TabDrive : TabProduct);
+        }
+        combo->blockSignals(false);
+    }
+    showIncompatibleDevices();
+}
+
+void LMX3::takeDeviceSnapshot()
+{
+    delete previousSnapshots;
+    previousSnapshots = currentSnapshots;
+    currentSnapshots = new QList<DeviceSnapshot>();
+    for (int i = 0; i < manager->deviceCount(); ++i)
+        currentSnapshots->append(DeviceSnapshot::fromDevice(manager->device(i)));
+}
+
+void LMX3::logDeviceChanges()
+{
+    // Without a previous list nothing counts as new; the window makes one
+    // while it is built, so the first scan logs every device.
+    if (currentSnapshots->isEmpty() || !previousSnapshots) return;
+
+    const QList<int> changed = DeviceSnapshot::newOrChanged(*previousSnapshots, *currentSnapshots);
+    const QDateTime scanTime = manager->lastScanTime();
+    for (int i : changed) {
+        const DeviceSnapshot &s = currentSnapshots->at(i);
+        log.setDevice(s.productId, s.name, s.serial);
+        // Product 55 also states its read/write mode in the entry.
+        log.logDetection(s.driveModel, s.driveSerial, &scanTime,
+                         s.productId == 55 ? &s.rwStatus : nullptr);
+    }
+}
+
+void LMX3::showIncompatibleDevices()
+{
+    const int count = manager->incompatibleCount();
+    if (count == 0) return;
+
+    QString lines;
+    for (int i = 0; i < count; ++i)
+        lines += incompatibleDeviceText(manager->incompatibleDevice(i));
+
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Incompatible Devices"),
+                    QStringLiteral("Some devices detected are not compatible with Lumaris."));
+    box.setDetailedText(lines);
+    box.exec();
+}
+
+void LMX3::updateTimestamp()
+{
+    const QDateTime scanTime = manager->lastScanTime();
+    ui.timestamp->setText(QStringLiteral("Information last retrieved at %1 (%2 ago).")
+                              .arg(scanTime.toString(QStringLiteral("h:mm AP on MMMM d, yyyy")),
+                                   timeSinceText(scanTime)));
+}

@@ -1,0 +1,86 @@
+#ifndef LMX3_H
+#define LMX3_H
+
+#include <QList>
+#include <QMainWindow>
+
+#include "records/ActivityLog.h"
+#include "mainwindow/DeviceSnapshot.h"
+#include "ui_lmx3.h"
+
+class DeviceIoManager;
+class ProgressUpload;
+class QThread;
+class QTreeWidgetItem;
+class WidgetAbout;
+class WidgetDrive;
+class WidgetFirmware;
+class WidgetHpaDco;
+class WidgetLog;
+class WidgetProduct;
+class WidgetSettings;
+struct Device;
+
+// The pages of the stack, and the entries of the navigation tree.
+enum TabIndex {
+    TabDrive = 0,
+    TabProduct = 1,
+    TabHpaDco = 2,
+    TabFirmware = 3,
+    TabAdministration = 4, // a tree heading; its page is never shown
+    TabSettings = 5,
+    TabLog = 6,
+    TabAbout = 7,
+};
+
+// The application's main window: navigation tree, page stack, device combo,
+// rescan and report saving. It owns the activity log and, for its whole
+// life, the scan manager and the thread the scans run on.
+class LMX3 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit LMX3(QWidget *parent = nullptr);
+    ~LMX3() override;
+
+public slots:
+    void rescan();
+    void rescanDone();
+    void expandItem(QTreeWidgetItem *item, int column);
+    void switchToTab();
+    void switchToTab(TabIndex tab);
+    void refreshAllTabs();
+    void refresh(bool allTabs);
+    void refresh();
+    void refreshTab(TabIndex tab);
+    void switchToFirmware();
+    void saveInfoToFile();
+
+private:
+    void buildNavigation();
+    QTreeWidgetItem *treeItemFor(int tab) const;
+    int selectedDeviceIndex() const;
+    void createScanThread();
+    void refreshDeviceList();
+    void takeDeviceSnapshot();
+    void logDeviceChanges();
+    void showIncompatibleDevices();
+    void updateTimestamp();
+
+    Ui_LMX3Class ui;
+    WidgetDrive *pageDrive;
+    WidgetProduct *pageProduct;
+    WidgetHpaDco *pageHpaDco;
+    WidgetFirmware *pageFirmware;
+    WidgetSettings *pageSettings;
+    WidgetLog *pageLog;
+    WidgetAbout *pageAbout;
+    DeviceIoManager *manager = nullptr; // lives on the scan thread
+    QThread *scanThread = nullptr;
+    Device *currentDevice = nullptr;
+    QList<DeviceSnapshot> *previousSnapshots = nullptr;
+    QList<DeviceSnapshot> *currentSnapshots = nullptr;
+    ActivityLog log;
+    ProgressUpload *scanDialog = nullptr;
+};
+
+#endif

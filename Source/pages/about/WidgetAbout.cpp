@@ -1,0 +1,182 @@
+#include "pages/about/WidgetAbout.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QThread>
+#include <QUrl>
+
+#include "pages/about/AboutPageTexts.h"
+#include "common/AppClock.h"
+#include "records/AppSettings.h"
+#include "common/ProgramFolder.h"
+#include "common/ProgressUpload.h"
+#include "pages/about/WindowUpdate.h"
+
+using namespace AboutPageTexts;
+
+WidgetAbout::WidgetAbout(QWidget *parent) : QWidget(parent)
+{
+    m_ui.setupUi(this);
+    m_ui.title->setText(QStringLiteral("About"));
+    m_ui.app->setText(QStringLiteral("<b>Lumaris</b>"));
+    m_ui.version->setText(QStringLiteral("3.0.0.4"));
+    m_ui.groupBox_3->setTitle(QString::fromLatin1(kCompanyName));
+    m_ui.buttonTovra->setText(QString::fromLatin1(kHomePageHost));
+    m_ui.buttonSupport->setText(QString::fromLatin1(kSupportEmail));
+    m_ui.buttonSales->setText(QString::fromLatin1(kSalesEmail));
+    m_ui.label->setText(QString::fromLatin1(kNotice));
+
+    connect(m_ui.buttonProductPage, SIGNAL(clicked()), this, SLOT(openLinkLmx()));
+    connect(m_ui.buttonCheck, SIGNAL(clicked()), this, SLOT(checkForUpdates()));
+    connect(m_ui.buttonDeviceList, SIGNAL(clicked()), this, SLOT(openDeviceList()));
+    connect(m_ui.buttonTovra, SIGNAL(clicked()), this, SLOT(openLinkTovra()));
+    connect(m_ui.buttonSupport, SIGNAL(clicked()), this, SLOT(openEmailSupport()));
+    connect(m_ui.buttonSales, SIGNAL(clicked()), this, SLOT(openEmailSales()));
+}
+
+WidgetAbout::~WidgetAbout()
+{
+    // A check still under way ends within the client's time-outs.
+    if (m_thread) m_thread->wait();
+    delete m_soap;
+}
+
+QMessageBox::StandardButton WidgetAbout::confirmExternalLink(bool email)
+{
+    if (!AppSettings::warnLink()) return QMessageBox::Yes;
+    return QMessageBox::question(this, QStringLiteral("External Link"), externalLinkQuestion(email),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+}
+
+void WidgetAbout::openLink(const QString &address, bool email)
+{
+    if (confirmExternalLink(email) != QMessageBox::Yes) return;
+    QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+}
+
+void WidgetAbout::openLinkLmx()
+{
+    openLink(QString::fromLatin1(kProductPageUrl), false);
+}
+
+void WidgetAbout::openLinkTovra()
+{
+    openLink(QString::fromLatin1(kHomePageUrl), false);
+}
+
+void WidgetAbout::openEmailSupport()
+{
+    openLink(QStringLiteral("mailto:") + QString::fromLatin1(kSupportEmail), true);
+}
+
+void WidgetAbout::openEmailSales()
+{
+    openLink(QStringLiteral("mailto:") + QString::fromLatin1(kSalesEmail), true);
+}
+
+void WidgetAbout::openDeviceList()
+{
+    if (confirmExternalLink(false) != QMessageBox::Yes) return;
+    const QString path = supportedProductsPath(ProgramFolder::path());
+    if (QFileInfo(path).isFile()) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return;
+    }
+    QMessageBox::warning(this, QStringLiteral("Missing Supported Product List"),
+                         QStringLiteral("The list of supported products is missing. Try "
+                                        "reinstalling Lumaris."));
+}
+
+void WidgetAbout::checkForUpdates()
+{
+    checkForUpdates(true);
+}
+
+void WidgetAbout::checkForUpdates(bool showError)
+{
+    const RateLimit limit = appCheckRateLimit(
+        m_requestCount, quint64(AppClock::currentMSecsSinceEpoch()), AppSettings::lastAppCheck());
+    if (limit.refused) {
+        QMessageBox::warning(this, QStringLiteral("Too many requests"),
+                             tooManyRequestsText(limit.minutes));
+        return;
+    }
+    if (limit.resetCount) m_requestCount = 0;
+
+    if (AppSettings::warnCheck()) {
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            this, QStringLiteral("Check for updates?"),
+            QStringLiteral("Checking for updates to Lumaris requires connecting to Tovra's "
+                           "servers. Would you like to continue?"),
+            QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes) return;
+    }
+
+    ++m_requestCount;
+    AppSettings::setLastAppCheck(quint64(AppClock::currentMSecsSinceEpoch()));
+
+    auto *thread = new QThread();
+    auto *soap = new AppUpdateSoap();
+    auto *progress = new ProgressUpload(true, nullptr);
+    progress->setLabelText(QStringLiteral("Checking for updates..."));
+    m_thread = thread;
+    m_soap = soap;
+    m_progress = progress;
+
+    connect(thread, SIGNAL(started()), soap, SLOT(checkForUpdates()));
+    // Direct: the thread ends its loop as soon as the client is done, so that
+    // the page can wait for it without a trip through its own event loop.
+    connect(soap, SIGNAL(finished()), thread, SLOT(quit()), Qt::DirectConnection);
+    connect(soap, SIGNAL(error(QString)), thread, SLOT(quit()), Qt::DirectConnection);
+    connect(thread, SIGNAL(finished()), thread, SLOT(deleteLater()));
+    connect(thread, SIGNAL(finished()), progress, SLOT(close()));
+    connect(thread, SIGNAL(finished()), progress, SLOT(deleteLater()));
+    connect(soap, SIGNAL(finished()), this, SLOT(checkForUpdatesDone()));
+    if (showError) connect(soap, SIGNAL(error(QString)), this, SLOT(error(QString)));
+    // The client goes only once its thread has finished, after a success and
+    // after a failure alike: until then it may still be running in it.
+    connect(thread, &QThread::finished, this, [this, soap, finished = QPointer<QThread>(thread)] {
+        if (finished) finished->wait();
+        if (m_soap == soap) m_soap = nullptr;
+        delete soap;
+    });
+
+    soap->moveToThread(thread);
+    thread->start(QThread::InheritPriority);
+    progress->exec();
+}
+
+void WidgetAbout::checkForUpdatesDone()
+{
+    if (!m_soap) return;
+    // The client wrote its answer before it signalled; it is deleted once its
+    // thread has finished.
+    m_updateInfo = m_soap->updateInfo();
+    // The busy dialog would close with the thread in a moment; not under the
+    // answer's dialog.
+    closeProgress();
+
+    if (newerReleaseOffered(m_updateInfo)) {
+        WindowUpdate dialog(m_updateInfo, nullptr);
+        dialog.exec();
+    } else {
+        QMessageBox::information(
+            this, QStringLiteral("No updates available"),
+            QStringLiteral("You are currently running the most recent version of Lumaris."));
+    }
+    AppSettings::setLastAppCheck(quint64(AppClock::currentMSecsSinceEpoch()));
+}
+
+void WidgetAbout::error(QString message)
+{
+    closeProgress();
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("App Update Check Failed"),
+                    QStringLiteral("Lumaris failed to check for updates."), QMessageBox::Ok);
+    if (!message.isEmpty()) box.setDetailedText(message);
+    box.exec();
+}
+
+void WidgetAbout::closeProgress()
+{
+    if (m_progress) m_progress->close();
+}

@@ -1,0 +1,163 @@
+#include "pages/drive/DrivePageTexts.h"
+
+#include "device/CapacityTexts.h"
+#include "device/Device.h"
+#include "common/PageTexts.h"
+#include "device/RecordText.h"
+
+#include <climits>
+
+namespace DrivePage {
+
+namespace {
+
+const uint64_t Unknown = UINT64_MAX;
+const QString NoNumber = QStringLiteral("---");
+
+// A volume name with its line breaks made visible as one character each, so
+// that the list keeps one name a line whatever a name holds.
+QString oneLine(QString name)
+{
+    for (QChar &c : name)
+        if (c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == QChar(0x85) ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QChar::ReplacementCharacter;
+    return name;
+}
+
+QString countText(uint64_t count)
+{
+    return count == Unknown ? NoNumber : QString::number(count);
+}
+
+QString bytesText(uint64_t count, int sectorSize)
+{
+    const uint64_t bytes = capacityBytes(count, sectorSize);
+    return bytes == Unknown ? NoNumber : QString::number(bytes);
+}
+
+QString percentText(int percent)
+{
+    return percent < 0 ? NoNumber : QStringLiteral("%1%").arg(percent);
+}
+
+CapacityRow row(uint64_t count, int sectorSize, uint64_t max)
+{
+    CapacityRow r;
+    r.sectors = countText(count);
+    r.bytes = bytesText(count, sectorSize);
+    r.percent = percentText(percentOf(count, max));
+    return r;
+}
+
+// A status number: the decimal value, or the grey Unavailable for -1.
+Value number(int32_t value)
+{
+    return value == -1 ? Value::unavailable() : Value::plain(QString::number(value));
+}
+
+} // namespace
+
+Value Value::unavailable()
+{
+    return {unavailableText(), true};
+}
+
+QString noDriveMessage(const Device *dev)
+{
+    if (!dev || !dev->dock.present)
+        return QStringLiteral("<p>No Tovra products with drives could be found.<p><p>Connect a "
+                              "drive to a Tovra product to view drive information.</p>");
+    return QStringLiteral("<p>Could not find a drive connected to the device.</p><p>Make sure that "
+                          "the drive is formatted and mounted successfully with a drive letter "
+                          "before rescanning.</p>");
+}
+
+Details details(const Device &dev)
+{
+    const DiskInfo &disk = dev.drive.disk;
+    Details d;
+    d.manufacturer = fieldText(disk.vendor);
+    d.model = fieldText(disk.model);
+    d.serial = fieldText(disk.serialNumber);
+    d.fwRev = fieldText(disk.firmware);
+    d.modelTitle = dev.isUwbDevice ? QStringLiteral("Product:") : QStringLiteral("Model:");
+
+    QString names;
+    for (const QString &name : volumeNames(disk)) {
+        if (!names.isEmpty()) names += '\n';
+        names += oneLine(name);
+    }
+    d.volumes = names.isEmpty() ? Value::unavailable() : Value::plain(names);
+    d.volumesTitle = QStringLiteral("Mounted Volume%1:")
+                         .arg(disk.volumeCount == 1 ? QString() : QStringLiteral("s"));
+    return d;
+}
+
+int percentOf(uint64_t part, uint64_t max)
+{
+    // A maximum of 0 (a drive that reports no size) gives no share at all.
+    if (part == Unknown || max == Unknown || max == 0) return -1;
+    const double share = double(part) / double(max) * 100.0;
+    // Only visible can exceed max, and only on a drive that misreports; a
+    // share too large for an int is no number worth showing.
+    if (share + 0.5 >= double(INT_MAX)) return -1;
+    return int(share + 0.5);
+}
+
+Capacity capacity(const Device &dev)
+{
+    uint64_t max = Unknown, visible = Unknown, hpa = Unknown, dco = Unknown, unused = Unknown;
+    int sectorSize = 0;
+    driveCapacityInfo(&dev.drive, &max, &visible, &hpa, &dco, &unused, &sectorSize);
+
+    Capacity c;
+    c.max = row(max, sectorSize, Unknown); // its own share is never shown
+    c.visible = row(visible, sectorSize, max);
+    c.hpa = row(hpa, sectorSize, max);
+    c.dco = row(dco, sectorSize, max);
+    c.unused = row(unused, sectorSize, max);
+
+    const bool dock = !dev.isUwbDevice;
+    c.unused.shown = unused != 0 && unused != Unknown;
+    c.hpa.shown = dock && hpa != Unknown;
+    c.dco.shown = dock && dco != Unknown;
+    c.hpaLedShown = dock && hpa == Unknown;
+    c.dcoLedShown = dock && dco == Unknown;
+    c.sectorSize = QStringLiteral("1 sector = %1 bytes").arg(sectorSize);
+    return c;
+}
+
+Status status(const Device &dev)
+{
+    Status s;
+    s.shown = !dev.isUwbDevice;
+    if (!s.shown) return s;
+
+    const DriveStatus d = driveStatusValues(dev.drive);
+    s.health = d.health == 0   ? Value::plain(QStringLiteral("Healthy"))
+               : d.health == 1 ? Value::plain(QStringLiteral("Failing"))
+                               : Value::unavailable();
+    s.temperature =
+        d.temperature == -1
+            ? Value::unavailable()
+            : Value::plain(QStringLiteral("%1 %2C").arg(d.temperature).arg(QChar(0x00B0)));
+    s.startsStops = number(d.startsStops);
+    s.powerCycles = number(d.powerCycles);
+    s.badSectors = number(d.badSectors);
+
+    s.messageShown = d.startsStops == -1 && d.badSectors == -1 && d.powerCycles == -1 &&
+                     d.temperature == -1 && d.health == -1;
+    if (s.messageShown) {
+        if (dev.dock.version > 0)
+            s.message = QStringLiteral("Drive is warming up...\nRescan in a few seconds.");
+        else if (dev.interconnect == 11)
+            s.message = QStringLiteral("Try connecting over USB 2.0 for status information.");
+        else
+            s.message = QStringLiteral(
+                "Drive status information is unavailable. Check for firmware updates.");
+    }
+    return s;
+}
+
+} // namespace DrivePage

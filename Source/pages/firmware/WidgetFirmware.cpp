@@ -1,0 +1,228 @@
+#include "pages/firmware/WidgetFirmware.h"
+
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QProcess>
+#include <QThread>
+#include <QUrl>
+
+#include "common/AppClock.h"
+#include "records/AppSettings.h"
+#include "device/Device.h"
+#include "pages/firmware/FirmwarePageTexts.h"
+#include "FirmwareSoap.h"
+#include "device/IdentificationRules.h"
+#include "common/PageTexts.h"
+#include "device/RecordText.h"
+
+using namespace FirmwarePageTexts;
+
+namespace {
+
+// A device's own text as plain text, or the grey placeholder when it is empty.
+void showValue(QLabel *label, const QString &value)
+{
+    label->setTextFormat(value.isEmpty() ? Qt::RichText : Qt::PlainText);
+    label->setText(value.isEmpty() ? unavailableText() : value);
+}
+
+// When the user's setting asks for it, a Yes/No question with Yes the
+// default; true when the page may go on.
+bool goAhead(QWidget *parent, bool ask, const QString &title, const QString &text)
+{
+    return !ask || QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                         QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+} // namespace
+
+// The page does not write to the activity log.
+WidgetFirmware::WidgetFirmware(ActivityLog *, QWidget *parent) : LazyPage(parent) {}
+
+void WidgetFirmware::buildForm()
+{
+    ui.setupUi(this);
+    ui.title->setText(QStringLiteral("Firmware"));
+    connect(ui.buttonCheck, SIGNAL(clicked()), this, SLOT(checkForUpdates()));
+    connect(ui.buttonTunewright, SIGNAL(clicked()), this, SLOT(goToTunewright()));
+    requestCount = 0;
+    showNoDeviceMessage();
+}
+
+WidgetFirmware::~WidgetFirmware()
+{
+    for (const Check &check : checks)
+        check.thread->quit();
+    for (const Check &check : checks) {
+        check.thread->wait();
+        delete check.client;
+        delete check.thread;
+    }
+}
+
+void WidgetFirmware::refresh(const Device *record)
+{
+    ensureForm();
+    soap = nullptr;
+    showNoDeviceMessage();
+    // Also forget a record that is gone: a later check must not read it.
+    device = record;
+    if (record) showDetails(record);
+}
+
+void WidgetFirmware::showNoDeviceMessage()
+{
+    productName.clear();
+    firmwareVersion.clear();
+    productId = -1;
+    oxChipType = -1;
+    ui.groupCheck->hide();
+    ui.groupUpdate->hide();
+    ui.frameFirmware->hide();
+    ui.message->setText(noDeviceMessage());
+    ui.message->show();
+}
+
+void WidgetFirmware::showDetails(const Device *record)
+{
+    if (record->isUwbDevice) {
+        ui.message->setText(noUpdatesMessage());
+        return;
+    }
+    productName = productNameWithoutRevision(fieldText(record->dock.name));
+    firmwareVersion = fieldText(record->dock.firmwareNumber);
+    productId = record->dock.productId;
+    oxChipType = firmwareProductCode(fieldText(record->dock.modelCode));
+
+    ui.message->hide();
+    ui.frameFirmware->show();
+    ui.groupCheck->show();
+    showValue(ui.firmware, firmwareVersion);
+    showValue(ui.device, productName);
+    ui.status->setText(detailsStatus(productName, firmwareVersion));
+    ui.buttonCheck->setEnabled(canCheck(productName, firmwareVersion, productId, oxChipType));
+}
+
+void WidgetFirmware::checkForUpdates()
+{
+    ensureForm();
+    refresh(device);
+    if (!canCheck(productName, firmwareVersion, productId, oxChipType)) {
+        QMessageBox::critical(this, QStringLiteral("Can't check for updates"),
+                              QStringLiteral("Missing info"));
+        return;
+    }
+
+    const RateLimit limit = rateLimit(requestCount, AppClock::currentMSecsSinceEpoch(),
+                                      AppSettings::lastFirmwareCheck());
+    if (!limit.allowed) {
+        QMessageBox::warning(this, QStringLiteral("Too many requests"),
+                             waitText(limit.waitSeconds));
+        return;
+    }
+    if (!goAhead(this, AppSettings::warnCheck(), QStringLiteral("Check for firmware updates?"),
+                 QStringLiteral("Checking for firmware updates requires connecting to Tovra's "
+                                "servers. Would you like to continue?")))
+        return;
+
+    // Counted and stored before any answer: a check that fails still counts.
+    // A count reset by the limit takes effect only for a check that goes.
+    requestCount = (limit.resetCount ? 0 : requestCount) + 1;
+    AppSettings::setLastFirmwareCheck(qulonglong(AppClock::currentMSecsSinceEpoch()));
+    ui.status->setText(QStringLiteral("Checking for updates..."));
+    ui.buttonCheck->setEnabled(false);
+
+    auto *thread = new QThread;
+    auto *client = new FirmwareSoap;
+    soap = client;
+    // Direct (quit() may be called from any thread): the thread ends as soon
+    // as its call has, without a trip through this side's event loop.
+    connect(client, SIGNAL(previewRetrieved()), thread, SLOT(quit()), Qt::DirectConnection);
+    connect(client, SIGNAL(error(QString)), thread, SLOT(quit()), Qt::DirectConnection);
+    connect(client, SIGNAL(error(QString)), this, SLOT(error(QString)));
+    connect(client, SIGNAL(previewRetrieved()), this, SLOT(updateFound()));
+    // Queued to this page after the client's outcome, which it therefore
+    // follows: the outcome is read before the client goes.
+    connect(thread, &QThread::finished, this, [this, client] { dispose(client); });
+    checks.append({thread, client});
+    client->moveToThread(thread);
+    thread->start();
+    QMetaObject::invokeMethod(client, "getCurrentFirmwarePreview", Qt::QueuedConnection,
+                              Q_ARG(QString, productName), Q_ARG(int, productId),
+                              Q_ARG(int, oxChipType), Q_ARG(QString, firmwareVersion));
+}
+
+void WidgetFirmware::updateFound()
+{
+    ensureForm();
+    // The outcome of a check that a refresh has set aside is not shown.
+    if (!soap || sender() != soap) return;
+    ui.buttonCheck->setEnabled(true);
+    const FirmwarePreview preview = soap->preview();
+    soap = nullptr;
+
+    ui.status->setText(answerStatus(preview.version, firmwareVersion));
+    if (preview.version.isEmpty()) return;
+    ui.updateFirmware->setText(preview.version);
+    ui.updateSize->setText(sizeText(preview.size));
+    ui.updateChangeLog->setText(changeLogText(preview.changeLog));
+    setTunewrightButton();
+    ui.groupUpdate->setVisible(isUpdate(preview.version, firmwareVersion));
+}
+
+void WidgetFirmware::error(QString message)
+{
+    ensureForm();
+    if (!soap || sender() != soap) return;
+    soap = nullptr;
+    // The status and the disabled button stay until the next refresh.
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText); // the service's own words, perhaps
+    box.exec();
+}
+
+QString WidgetFirmware::setTunewrightButton()
+{
+    // Tunewright is a Windows application: there is no local installation to
+    // launch on this platform, so the page offers the download.
+    const QString path;
+    launchMode = !path.isEmpty();
+    tunewrightLink = launchMode ? QLatin1Char('"') + path + QLatin1Char('"')
+                                : QString::fromLatin1(tunewrightDownloadPage);
+    ui.buttonTunewright->setText(tunewrightButtonText(launchMode));
+    ui.updateMessage->setText(tunewrightMessage(launchMode));
+    return path;
+}
+
+void WidgetFirmware::goToTunewright()
+{
+    ensureForm();
+    if (launchMode) {
+        QStringList command = QProcess::splitCommand(tunewrightLink);
+        const QString program = command.isEmpty() ? QString() : command.takeFirst();
+        if (program.isEmpty() || !QProcess::startDetached(program, command))
+            QMessageBox::critical(this, QStringLiteral("Could not open Tunewright"),
+                                  QStringLiteral("Lumaris failed to launch the Tovra Tunewright "
+                                                 "app. Try starting Tunewright manually."));
+        return;
+    }
+    if (!goAhead(this, AppSettings::warnLink(), QStringLiteral("External Link"),
+                 QStringLiteral("This will open the link in your default web browser. Would you "
+                                "like to continue?")))
+        return;
+    if (!QDesktopServices::openUrl(QUrl(tunewrightLink, QUrl::TolerantMode)))
+        QMessageBox::critical(this, QStringLiteral("Could not open link"), couldNotOpenLinkText());
+}
+
+void WidgetFirmware::dispose(FirmwareSoap *client)
+{
+    if (soap == client) soap = nullptr; // its outcome never came: nothing to read
+    for (int i = 0; i < checks.size(); ++i) {
+        if (checks.at(i).client != client) continue;
+        const Check check = checks.takeAt(i);
+        check.thread->wait(); // finished() comes just before the thread's very end
+        delete check.client;
+        delete check.thread;
+        return;
+    }
+}

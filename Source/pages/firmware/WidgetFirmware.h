@@ -1,0 +1,64 @@
+#ifndef WIDGETFIRMWARE_H
+#define WIDGETFIRMWARE_H
+
+#include <QList>
+#include <QString>
+
+#include "common/LazyPage.h"
+#include "ui_WidgetFirmware.h"
+
+class ActivityLog;
+class FirmwareSoap;
+class QThread;
+struct Device;
+
+// The Firmware page: the selected device's product and firmware, and on
+// request the firmware service's answer for its product, each check on a
+// thread of its own and at most five a minute once five have run. The
+// upgrade itself is Tunewright's, which the page offers to download.
+class WidgetFirmware : public LazyPage {
+    Q_OBJECT
+public:
+    WidgetFirmware(ActivityLog *log, QWidget *parent = nullptr);
+    // Waits for the checks still under way (each ends within its time-outs).
+    ~WidgetFirmware() override;
+
+    // Shows the device, or the no-device message for null. Starts the page
+    // afresh: the outcome of a check still under way is no longer shown.
+    void refresh(const Device *device);
+
+public slots:
+    void checkForUpdates();
+    void updateFound();
+    void error(QString message);
+    void goToTunewright();
+
+private:
+    void buildForm() override;
+
+    // One check's client and the thread it runs on; both are deleted once
+    // the thread has finished, after the client's outcome has been read.
+    struct Check {
+        QThread *thread;
+        FirmwareSoap *client;
+    };
+
+    void showNoDeviceMessage();
+    void showDetails(const Device *device);
+    QString setTunewrightButton();
+    void dispose(FirmwareSoap *client);
+
+    Ui_WidgetFirmware ui;
+    const Device *device = nullptr; // not owned: the scan manager's record
+    QString productName;
+    QString firmwareVersion;
+    int productId = -1;
+    int oxChipType = -1;
+    bool launchMode = false;
+    QString tunewrightLink;
+    FirmwareSoap *soap = nullptr; // the client whose outcome the page shows next
+    int requestCount = 0;
+    QList<Check> checks; // every check whose thread has not been disposed of
+};
+
+#endif

@@ -1,0 +1,156 @@
+#include "pages/log/WidgetLog.h"
+
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include "records/ActivityLog.h"
+#include "pages/log/LogPageRules.h"
+#include "common/SaveFileDialog.h"
+#include "records/WholeFileSave.h"
+
+namespace {
+
+enum class Scope { None, SelectedDevice, AllDevices };
+
+// Asks the page's three-button question: "Selected Device", "All Devices" and
+// the given way out, which closing the box also takes.
+Scope askScope(const char *title, const char *text, const char *wayOut, bool wayOutIsDefault)
+{
+    QMessageBox box;
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(QString::fromLatin1(title));
+    box.setText(QString::fromLatin1(text));
+    QPushButton *selected =
+        box.addButton(QString::fromLatin1(LogPage::kSelectedDevice), QMessageBox::AcceptRole);
+    QPushButton *all =
+        box.addButton(QString::fromLatin1(LogPage::kAllDevicesButton), QMessageBox::AcceptRole);
+    QPushButton *out = box.addButton(QString::fromUtf8(wayOut), QMessageBox::RejectRole);
+    box.setEscapeButton(out);
+    if (wayOutIsDefault) box.setDefaultButton(out);
+    box.exec();
+    if (box.clickedButton() == selected) return Scope::SelectedDevice;
+    if (box.clickedButton() == all) return Scope::AllDevices;
+    return Scope::None;
+}
+
+} // namespace
+
+WidgetLog::WidgetLog(ActivityLog *log, QWidget *parent) : LazyPage(parent), m_log(log) {}
+
+void WidgetLog::buildForm()
+{
+    m_ui.setupUi(this);
+    m_ui.title->setText(QStringLiteral("Log"));
+    // A plain list view lets the style sheet's list rules reach the popup.
+    m_ui.device->setView(new QListView());
+    m_ui.log->setStyleSheet(QStringLiteral("font-size: 10pt;"));
+    connect(m_ui.device, SIGNAL(currentIndexChanged(int)), this, SLOT(updateLog(int)));
+    connect(m_ui.buttonClear, SIGNAL(clicked()), this, SLOT(deleteLog()));
+    connect(m_ui.buttonSave, SIGNAL(clicked()), this, SLOT(saveLog()));
+}
+
+void WidgetLog::reset()
+{
+    ensureForm();
+    showText(LogPage::viewText({}));
+}
+
+void WidgetLog::refresh()
+{
+    ensureForm();
+    loadDevices();
+    updateLog(m_ui.device->currentIndex());
+}
+
+void WidgetLog::loadDevices()
+{
+    const bool blocked = m_ui.device->blockSignals(true);
+    m_ui.device->clear();
+    QList<QPair<QString, int>> devices;
+    m_log->devices(&devices);
+    for (const QPair<QString, int> &item : LogPage::comboItems(devices))
+        m_ui.device->addItem(item.first, item.second);
+    m_ui.device->blockSignals(blocked);
+}
+
+int WidgetLog::deviceIdAt(int index) const
+{
+    const QVariant id = m_ui.device->itemData(index, Qt::UserRole);
+    return id.isValid() ? id.toInt() : -1;
+}
+
+void WidgetLog::updateLog(int selectedDevice)
+{
+    ensureForm();
+    QStringList lines;
+    m_log->entries(&lines, deviceIdAt(selectedDevice));
+    if (lines.isEmpty())
+        reset();
+    else
+        showText(LogPage::viewText(lines));
+}
+
+// Log lines carry device and drive texts: they go in as plain text, all at
+// once, never as markup, and the newest line is in view.
+void WidgetLog::showText(const QString &text)
+{
+    m_shownText = text;
+    m_ui.log->setPlainText(text);
+    m_ui.log->moveCursor(QTextCursor::Start);
+    m_ui.log->ensureCursorVisible();
+}
+
+void WidgetLog::deleteLog()
+{
+    ensureForm();
+    const int id = deviceIdAt(m_ui.device->currentIndex());
+    if (id == -1) {
+        const QMessageBox::StandardButton answer =
+            QMessageBox::question(this, QString::fromLatin1(LogPage::kClearTitle),
+                                  QString::fromLatin1(LogPage::kClearAllQuestion),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) return;
+        m_log->clearLog(-1);
+    } else {
+        // Clearing cannot be undone: a stray Enter keeps the log.
+        const Scope scope =
+            askScope(LogPage::kClearTitle, LogPage::kClearOneQuestion, LogPage::kCancel, true);
+        switch (scope) {
+        case Scope::SelectedDevice: m_log->clearLog(id); break;
+        case Scope::AllDevices: m_log->clearLog(-1); break;
+        case Scope::None: return;
+        }
+    }
+    loadDevices();
+    updateLog(m_ui.device->currentIndex());
+}
+
+void WidgetLog::saveLog()
+{
+    ensureForm();
+    Scope scope = Scope::AllDevices;
+    if (deviceIdAt(m_ui.device->currentIndex()) != -1) {
+        scope = askScope(LogPage::kSaveTitle, LogPage::kSaveQuestion, LogPage::kDontSave, false);
+        if (scope == Scope::None) return;
+    }
+
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = SaveFileDialog::getSaveFileName(
+        this, QString::fromLatin1(LogPage::kSaveTitle), LogPage::defaultSavePath(documents),
+        QString::fromLatin1(LogPage::kSaveFilter));
+    if (path.isEmpty()) return;
+
+    QByteArray bytes;
+    if (scope == Scope::SelectedDevice) {
+        bytes = LogPage::selectedDeviceFile(m_shownText);
+    } else {
+        QStringList lines;
+        m_log->entries(&lines, -1);
+        bytes = LogPage::allDevicesFile(lines);
+    }
+    if (!saveWholeFile(path, bytes))
+        QMessageBox::critical(this, QString::fromLatin1(LogPage::kSaveFailedTitle),
+                              QString::fromLatin1(LogPage::kSaveFailedText));
+}

@@ -1,0 +1,284 @@
+#include "pages/product/WidgetProduct.h"
+
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+
+#include "records/ActivityLog.h"
+#include "records/AppSettings.h"
+#include "device/Device.h"
+#include "device/FirmwareHash.h"
+#include "Host.h"
+#include "pages/product/ProductPageTexts.h"
+#include "common/ProgressUpload.h"
+#include "device/RecordText.h"
+#include "scan/UsbWbWorker.h"
+#include "scan/WriteBlockTest.h"
+
+using namespace ProductPageTexts;
+
+namespace {
+
+void setLabel(QLabel *label, const LabelText &text)
+{
+    label->setTextFormat(text.rich ? Qt::RichText : Qt::PlainText);
+    label->setText(text.text);
+}
+
+void setRichLabel(QLabel *label, const QString &html)
+{
+    setLabel(label, {html, true});
+}
+
+} // namespace
+
+WidgetProduct::WidgetProduct(ActivityLog *log, QWidget *parent) : LazyPage(parent), log(log) {}
+
+void WidgetProduct::buildForm()
+{
+    ui.setupUi(this);
+    ui.title->setText(QStringLiteral("Product"));
+    ui.groupUsb->setStyleSheet(QStringLiteral(
+        "QGroupBox {\nborder-top-right-radius: 0px;\nborder-bottom-right-radius: 0px;\n}"));
+    ui.groupFireWire->setStyleSheet(
+        QStringLiteral("QGroupBox {\nborder-top-left-radius: 0px;\nborder-bottom-left-radius: "
+                       "0px;\nborder-left: 0px;\n}"));
+    ui.firmwareVerified->setStyleSheet(
+        QStringLiteral("background-color: seagreen; color: white; padding: 3px; font-size: 10pt;"));
+    ui.message->setObjectName(QStringLiteral("message"));
+    // These only ever show what the device reported.
+    for (QLabel *label : {ui.title, ui.manufacturer, ui.connection, ui.firmwareHash})
+        label->setTextFormat(Qt::PlainText);
+
+    connect(ui.buttonFirmware, SIGNAL(clicked()), this, SIGNAL(checkFirmware()));
+    connect(ui.buttonTest, SIGNAL(clicked()), this, SLOT(testWriteBlock()));
+    showNoProductMessage();
+}
+
+WidgetProduct::~WidgetProduct()
+{
+    if (workerThread) {
+        // The worker's own request to quit is queued to this thread, which
+        // would never get to it while it waits: ask here. The run's step in
+        // progress ends first (a write-block test removes its file).
+        workerThread->quit();
+        workerThread->wait();
+    }
+    delete hashWorker;
+    delete writeBlockTest;
+    delete workerThread;
+    delete progressDialog;
+}
+
+void WidgetProduct::refresh(Device *dev)
+{
+    ensureForm();
+    showNoProductMessage();
+    currentDevice = dev;
+    if (!dev) return;
+    firstVolumeName = fieldText(dev->drive.disk.volumes[0].name);
+
+    if (showsOlderDockBanner(*dev)) {
+        ui.message->setText(olderDockBanner());
+        ui.message->setStyleSheet(olderDockBannerStyle());
+        ui.message->show();
+    } else {
+        ui.message->hide();
+        ui.message->setStyleSheet(QString());
+    }
+
+    const QString hash = fieldText(dev->dock.hashText);
+    if (dev->isUwbDevice && hasFirmwareHash(hash)) showFirmwareHash(hash);
+
+    ui.buttonFirmware->setText(firmwareButtonText(*dev));
+    // Exactly one live connection, however many refreshes came before.
+    disconnect(ui.buttonFirmware, nullptr, this, nullptr);
+    if (dev->isUwbDevice)
+        connect(ui.buttonFirmware, SIGNAL(clicked()), this, SLOT(usbWbVerifyFirmware()));
+    else
+        connect(ui.buttonFirmware, SIGNAL(clicked()), this, SIGNAL(checkFirmware()));
+
+    ui.productInfo->show();
+    showDetails(dev);
+}
+
+void WidgetProduct::showNoProductMessage()
+{
+    ensureForm();
+    ui.title->setText(QStringLiteral("Product"));
+    ui.subtitle->hide();
+    ui.productInfo->hide();
+    ui.firmwareHash->hide();
+    ui.firmwareHashTitle->hide();
+    ui.firmwareVerified->hide();
+    ui.buttonFirmware->show();
+    firstVolumeName.clear();
+    elapsed = 0;
+    ui.message->setText(noProductMessage());
+    ui.message->setStyleSheet(QString());
+    ui.message->show();
+    showFirmwareHash(QString());
+}
+
+void WidgetProduct::showDetails(const Device *dev)
+{
+    ensureForm();
+    ui.title->setText(fieldText(dev->dock.name));
+    ui.manufacturer->setText(fieldText(dev->dock.vendor));
+    setLabel(ui.uniqueId, uniqueIdText(*dev));
+    ui.connection->setText(connectionText(dev->interconnect));
+    setLabel(ui.firmware, firmwareText(*dev));
+    setLabel(ui.usbPid, usbProductIdText(dev->dock.productId));
+    setLabel(ui.usbVid, usbVendorIdText(dev->dock.usbVendorId));
+    ui.groupFireWire->setVisible(!dev->isUwbDevice);
+    if (!dev->isUwbDevice) {
+        setLabel(ui.fwVid, fireWireVendorIdText(dev->dock.fireWireVendorId));
+        setLabel(ui.fwChipId, fireWireChipIdText(dev->dock.chipIdLo));
+    }
+    setRichLabel(ui.readWriteStatus, readWriteStatusText(dev->dock.mode));
+    const TestRow row = testRow(*dev);
+    setRichLabel(ui.writeBlockTestResult, row.result);
+    ui.buttonTest->setEnabled(row.buttonEnabled);
+
+    if (showsWriteBlockWarning(*dev))
+        QMessageBox::critical(this, writeBlockWarningTitle(), writeBlockWarningText(),
+                              QMessageBox::Ok);
+}
+
+void WidgetProduct::showFirmwareHash(const QString &hash)
+{
+    ensureForm();
+    ui.firmwareHash->setVisible(!hash.isEmpty());
+    ui.firmwareHashTitle->setVisible(!hash.isEmpty());
+    if (isKnownFirmwareHash(hash)) ui.firmwareVerified->show();
+    ui.firmwareHash->setText(hash);
+    ui.buttonFirmware->setVisible(hash.isEmpty());
+}
+
+bool WidgetProduct::runInProgress() const
+{
+    return workerThread || progressDialog;
+}
+
+void WidgetProduct::armPoll()
+{
+    QTimer::singleShot(pollIntervalMs, this, SLOT(updateProgress()));
+}
+
+void WidgetProduct::usbWbVerifyFirmware()
+{
+    ensureForm();
+    if (!currentDevice || runInProgress()) return;
+    elapsed = 0;
+    workerThread = new QThread();
+    hashWorker = new UsbWbWorker();
+    hashWorker->moveToThread(workerThread);
+    progressDialog = new ProgressUpload(false, nullptr);
+
+    connect(hashWorker, SIGNAL(progressChanged(int, QString)), progressDialog,
+            SLOT(setProgress(int, QString)));
+    connect(hashWorker, SIGNAL(firmwareHashComplete(QString, bool)), this,
+            SLOT(usbWbFirmwareVerified(QString, bool)));
+    connect(hashWorker, SIGNAL(firmwareHashComplete(QString, bool)), workerThread, SLOT(quit()));
+
+    workerThread->start();
+    progressDialog->show();
+    QMetaObject::invokeMethod(hashWorker, "calculateFirmwareHash", Qt::QueuedConnection,
+                              Q_ARG(int, currentDevice->drive.disk.diskNumber));
+    armPoll();
+}
+
+void WidgetProduct::updateProgress()
+{
+    ensureForm();
+    if (workerThread && workerThread->isRunning() && progressDialog) {
+        progressDialog->setProgress(hashProgressValue(elapsed), hashProgressText());
+        elapsed += 100;
+        armPoll();
+    } else if (progressDialog) {
+        if (workerThread) workerThread->wait();
+        delete hashWorker;
+        hashWorker = nullptr;
+        delete workerThread;
+        workerThread = nullptr;
+        delete progressDialog;
+        progressDialog = nullptr;
+    }
+}
+
+void WidgetProduct::usbWbFirmwareVerified(QString hash, bool verified)
+{
+    ensureForm();
+    // A failed read gives no text and one that timed out gives zeros: no
+    // hash either way, and the button stays for another try.
+    if (!currentDevice || !hasFirmwareHash(hash)) return;
+    storeFirmwareHash(currentDevice, hash);
+    if (log) log->logFirmwareHash(hash, verified);
+    showFirmwareHash(hash);
+}
+
+void WidgetProduct::testWriteBlock()
+{
+    ensureForm();
+    if (!currentDevice || runInProgress()) return;
+    if (!currentDevice->drive.present) {
+        QMessageBox::critical(this, noDriveTitle(), noDriveText(), QMessageBox::Ok);
+        return;
+    }
+    if (AppSettings::warnWbTest() && QMessageBox::question(this, proceedTitle(), proceedText(),
+                                                           QMessageBox::Yes | QMessageBox::No,
+                                                           QMessageBox::Yes) != QMessageBox::Yes)
+        return;
+
+    progressDialog = new ProgressUpload(true, nullptr);
+    progressDialog->setLabelText(testProgressText());
+    setLabel(ui.writeBlockTestResult, {testInProgressText(), false});
+
+    writeBlockTest = new WriteBlockTest();
+    workerThread = new QThread();
+    writeBlockTest->moveToThread(workerThread);
+
+    connect(writeBlockTest, SIGNAL(done()), this, SLOT(testWriteBlockDone()));
+    connect(writeBlockTest, SIGNAL(error(QString)), this, SLOT(testWriteBlockDone()));
+    connect(writeBlockTest, SIGNAL(done()), workerThread, SLOT(quit()));
+    connect(writeBlockTest, SIGNAL(error(QString)), workerThread, SLOT(quit()));
+    connect(writeBlockTest, SIGNAL(stateChange(int, QString)), progressDialog,
+            SLOT(setProgress(int, QString)));
+
+    workerThread->start();
+    QMetaObject::invokeMethod(
+        writeBlockTest, "startTestVolume", Qt::QueuedConnection, Q_ARG(QString, firstVolumeName),
+        Q_ARG(bool, currentDevice->isUwbDevice), Q_ARG(int, currentDevice->drive.disk.diskNumber));
+    // testWriteBlockDone ends this; the page may be gone by then, so nothing
+    // here touches it afterwards.
+    progressDialog->exec();
+}
+
+void WidgetProduct::testWriteBlockDone()
+{
+    ensureForm();
+    if (!writeBlockTest) return;
+    host::SleepMs(100);
+
+    workerThread->quit();
+    workerThread->wait();
+    delete workerThread;
+    workerThread = nullptr;
+
+    // Hidden, not deleted here: this may run inside a call of the dialog's
+    // own (a modal QProgressDialog handles events in setValue once it has
+    // shown itself). Hiding ends its exec; it goes once control is back in
+    // the event loop.
+    progressDialog->hide();
+    progressDialog->deleteLater();
+    progressDialog = nullptr;
+
+    // Read only now: the test sets its result after its last signal.
+    const int result = writeBlockTest->result();
+    delete writeBlockTest;
+    writeBlockTest = nullptr;
+
+    if (currentDevice) currentDevice->writeBlockResult = result;
+    if (log) log->logWriteBlockTest(result);
+    refresh(currentDevice);
+}

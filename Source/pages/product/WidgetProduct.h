@@ -1,0 +1,67 @@
+#ifndef WIDGETPRODUCT_H
+#define WIDGETPRODUCT_H
+
+#include <QString>
+
+#include "common/LazyPage.h"
+#include "ui_WidgetProduct.h"
+
+class ActivityLog;
+class ProgressUpload;
+class QThread;
+class UsbWbWorker;
+class WriteBlockTest;
+struct Device;
+
+// The Product page: the selected device itself (names, ids, firmware and its
+// hash, read/write state, last write-block test) and the two runs started
+// from it, the firmware-hash check and the write-block test, each on a
+// thread of its own behind a modal progress dialog.
+class WidgetProduct : public LazyPage {
+    Q_OBJECT
+public:
+    static constexpr int kPollIntervalMs = 100;
+
+    WidgetProduct(ActivityLog *log, QWidget *parent = nullptr);
+    // Waits for a run still in progress: its worker and thread go only once
+    // the thread has finished.
+    ~WidgetProduct() override;
+
+    // Not const: the runs write their results into the record.
+    void refresh(Device *dev);
+    void showNoProductMessage();
+    void showDetails(const Device *dev);
+    void showFirmwareHash(const QString &hash);
+
+    // How often the hash run's bar moves; each tick counts as 100 ms of the
+    // run whatever the interval, so tests shorten it.
+    void setPollInterval(int milliseconds) { pollIntervalMs = milliseconds; }
+
+signals:
+    void checkFirmware();
+
+public slots:
+    void usbWbVerifyFirmware();
+    void usbWbFirmwareVerified(QString hash, bool verified);
+    void testWriteBlock();
+    void testWriteBlockDone();
+    void updateProgress();
+
+private:
+    void buildForm() override;
+    bool runInProgress() const;
+    void armPoll();
+
+    Ui_WidgetProduct ui;
+    Device *currentDevice = nullptr; // the scan manager's; the runs write two fields
+    ActivityLog *log;                // borrowed from the main window
+    QThread *workerThread = nullptr;
+    UsbWbWorker *hashWorker = nullptr;
+    int elapsed = 0; // ms of the hash run, counted in poll ticks
+    ProgressUpload *progressDialog = nullptr;
+    WriteBlockTest *writeBlockTest = nullptr;
+    QString firstVolumeName;
+    int pollIntervalMs = kPollIntervalMs;
+};
+
+#endif

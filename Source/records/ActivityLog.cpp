@@ -1,0 +1,263 @@
+#include "records/ActivityLog.h"
+
+#include <QDir>
+
+#include "device/CapacityTexts.h"
+
+// Every value reaches SQLite as a bound parameter: names, serials and
+// firmware come from devices, and a quote in one of them must neither break
+// the statement nor change what it does.
+namespace {
+
+const char *const CreateDevices =
+    "CREATE TABLE IF NOT EXISTS `devices` (      `product_id` INTEGER NOT NULL,      `name` TEXT "
+    "NOT NULL ,      `serial` TEXT NOT NULL ,      `firmware` TEXT,      PRIMARY KEY "
+    "(`product_id`, `serial`))";
+const char *const CreateActivity =
+    "CREATE TABLE IF NOT EXISTS `activity` (      `timestamp` INTEGER NOT NULL ,      `device_id` "
+    "INTEGER NOT NULL,      `details` TEXT,      FOREIGN KEY (`device_id`)  REFERENCES "
+    "`devices`(rowid),      PRIMARY KEY (`timestamp`, `device_id`))";
+
+const char *const InsertDevice =
+    "INSERT INTO 'devices' ('product_id', 'name','serial','firmware') VALUES ( ?1, ?2, ?3, ?4 )";
+const char *const LengthenSerial =
+    "UPDATE `devices` SET `serial` = ?1 WHERE `rowid` = ?2 AND length( `serial` ) < length( ?1 )";
+const char *const ReadFirmware = "SELECT `firmware` FROM `devices` WHERE `rowid` = ?1 ";
+const char *const StoreFirmware =
+    "UPDATE `devices` SET `firmware` = ?1 WHERE `rowid` = ?2 AND `firmware` != ?1 ";
+// The stored serial equals the new one, or one of the two is the other with
+// one more character at its end: a serial read one character short. Serials
+// that merely share their beginning (BB3-00003, BB3-00004) are other products.
+// Each part finds its rows through the primary key, the equal serial first.
+const char *const LookupDevice =
+    "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `name` = ?2 AND `serial` = ?3 "
+    "UNION ALL "
+    "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `name` = ?2 AND length( ?3 ) > 0 "
+    "AND `serial` = substr( ?3, 1, length( ?3 ) - 1 ) "
+    "UNION ALL "
+    "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `name` = ?2 AND `serial` > ?3 "
+    "AND `serial` <= ?3 || char( 1114111 ) AND length( `serial` ) = length( ?3 ) + 1 "
+    "AND substr( `serial`, 1, length( ?3 ) ) = ?3 "
+    "LIMIT 1";
+// A product renamed in the catalog keeps its row: same product id, same serial.
+const char *const LookupRenamed =
+    "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `serial` = ?2 LIMIT 1";
+// One entry per product and second is all the schema allows; a second entry
+// in the same second is appended to the first instead of being dropped. No
+// upsert clause: SQLite before 3.24 would reject the statement, and with it
+// every entry.
+const char *const InsertEntry =
+    "INSERT OR REPLACE INTO `activity`( `timestamp`, `device_id`, `details` ) VALUES( ?1, ?2, "
+    "coalesce( ( SELECT `details` || ' ' FROM `activity` WHERE `timestamp` = ?1 AND "
+    "`device_id` = ?2 ), '' ) || ?3 )";
+const char *const ListDevices = "SELECT `name`, `serial`, `rowid` FROM `devices` ";
+const char *const ListEntries =
+    "SELECT datetime( `timestamp`, 'unixepoch', 'localtime' ) AS `time`, details FROM `activity` ";
+const char *const EntryFilter = "WHERE `device_id` = ?1 ";
+const char *const EntryOrder = "ORDER BY `timestamp` DESC";
+const char *const ClearDevices = "DELETE FROM `devices` %1";
+const char *const ClearEntries = "DELETE FROM `activity` %1";
+const char *const ClearDeviceFilter = "WHERE `rowid` = ?1";
+const char *const ClearEntryFilter = "WHERE `device_id` = ?1";
+
+int rowidOf(const QString &text)
+{
+    bool ok = false;
+    const int id = text.toInt(&ok, 10);
+    return ok ? id : -1;
+}
+
+} // namespace
+
+ActivityLog::ActivityLog()
+{
+    open(databasePath());
+    createTables();
+}
+
+ActivityLog::~ActivityLog() = default;
+
+QString ActivityLog::databasePath()
+{
+    return QDir::homePath() + "/Library/Application Support/Tovra/Lumaris/log.sqlite";
+}
+
+void ActivityLog::createTables()
+{
+    query(CreateDevices);
+    query(CreateActivity);
+}
+
+void ActivityLog::setDevice(int productId, const QString &name, const QString &serial)
+{
+    current = LogDeviceRecord(productId, name, serial);
+    current.rowid = lookupDeviceId(productId, name, serial);
+}
+
+int ActivityLog::currentDeviceId()
+{
+    return lookupDeviceId(current.productId, current.name, current.serial);
+}
+
+int ActivityLog::lookupDeviceId(int productId, const QString &name, const QString &serial)
+{
+    query(LookupDevice, {productId, name, serial});
+    if (rowCount() == 1) return rowidOf(value("rowid", 0));
+    query(LookupRenamed, {productId, serial});
+    if (rowCount() == 1) return rowidOf(value("rowid", 0));
+    return -1;
+}
+
+void ActivityLog::addDevice(int productId, const QString &name, const QString &serial,
+                            const QString &firmware)
+{
+    setDevice(productId, name, serial);
+    if (current.rowid == -1) {
+        // The new row becomes current only at the next setDevice.
+        query(InsertDevice, {productId, name, serial, firmware});
+        return;
+    }
+    query(LengthenSerial, {serial, current.rowid});
+    query(ReadFirmware, {current.rowid});
+    if (rowCount() < 1) return;
+    const QString stored = value("firmware", 0);
+    if (stored != firmware) {
+        logFirmwareChanged(firmware, stored);
+        query(StoreFirmware, {firmware, current.rowid});
+    }
+}
+
+void ActivityLog::addEntry(const QString &details, const QDateTime *when)
+{
+    if (current.rowid == -1) return;
+    const QDateTime at = when ? *when : QDateTime::currentDateTime();
+    query(InsertEntry, {at.toSecsSinceEpoch(), current.rowid, details});
+}
+
+QString ActivityLog::labelName() const
+{
+    return current.name.isEmpty() ? QStringLiteral("unknown device") : current.name;
+}
+
+QString ActivityLog::labelSerial() const
+{
+    return current.serial.isEmpty() ? QString() : " (" + current.serial + ")";
+}
+
+void ActivityLog::logDetection(const QString &driveModel, const QString &driveSerial,
+                               const QDateTime *when, const int *readWriteStatus)
+{
+    if (current.name.isEmpty() && driveModel.isEmpty()) return;
+    QString text = "Detected";
+    if (!current.name.isEmpty()) {
+        text += " " + current.name;
+        if (!current.serial.isEmpty()) text += " (" + current.serial + ")";
+        if (!driveModel.isEmpty()) text += " connected to";
+    }
+    if (!driveModel.isEmpty()) {
+        text += " drive " + driveModel;
+        if (!driveSerial.isEmpty()) text += " (" + driveSerial + ")";
+    }
+    text += ".";
+    if (readWriteStatus && current.name.contains("Forensic DuoBerth", Qt::CaseInsensitive)) {
+        const QString status = readWriteStatusText(*readWriteStatus);
+        if (!status.isEmpty()) text += " Device is " + status.toLower() + ".";
+    }
+    addEntry(text, when);
+}
+
+void ActivityLog::logFirmwareChanged(const QString &currentFirmware, const QString &previous)
+{
+    QString text = QString("Firmware for %1%2 has changed since last detected.")
+                       .arg(labelName(), labelSerial());
+    if (!currentFirmware.isEmpty()) text += " Current: " + currentFirmware + ".";
+    if (!previous.isEmpty()) text += " Previous: " + previous + ".";
+    addEntry(text);
+}
+
+void ActivityLog::logFirmwareHash(const QString &hash, bool verified)
+{
+    addEntry(QString("Firmware hash calculated %1for %2%3. Hash: %4.")
+                 .arg(verified ? "and verified " : "", labelName(), labelSerial(),
+                      hash.isEmpty() ? "Unavailable" : hash));
+}
+
+void ActivityLog::logWriteBlockTest(int result)
+{
+    QString text =
+        QString("Write-block test for %1%2 %3.")
+            .arg(labelName(), labelSerial(),
+                 result == -1 || result == 0 ? "failed to complete" : "completed successfully");
+    if (result == 2)
+        text += " The device is write-blocked.";
+    else if (result == 1)
+        text += " The device is read/write.";
+    addEntry(text);
+}
+
+void ActivityLog::logHpaDcoChanged(int from, int to)
+{
+    addEntry("HPA/DCO behavior changed from \"" + hpaDcoModeText(from) + "\" to \"" +
+             hpaDcoModeText(to) + "\" for " + labelName() + labelSerial() + ".");
+}
+
+void ActivityLog::logFirmwareCheck(bool succeeded, bool updateFound, const QString &newVersion)
+{
+    QString text;
+    if (!succeeded) {
+        text = QString("Firmware check failed for %1%2.").arg(labelName(), labelSerial());
+    } else if (updateFound) {
+        text = QString("Firmware update found for %1%2.%3")
+                   .arg(labelName(), labelSerial(),
+                        newVersion.isEmpty() ? QString() : " Please update to " + newVersion + ".");
+    } else {
+        text = QString("No firmware updates found for %1%2.").arg(labelName(), labelSerial());
+    }
+    addEntry(text);
+}
+
+void ActivityLog::clearLog(int deviceId)
+{
+    const bool one = deviceId != -1;
+    const QVariantList values = one ? QVariantList{deviceId} : QVariantList{};
+    query(QString(ClearDevices).arg(one ? ClearDeviceFilter : ""), values);
+    query(QString(ClearEntries).arg(one ? ClearEntryFilter : ""), values);
+    if (!one || deviceId == current.rowid) current.rowid = -1;
+}
+
+void ActivityLog::devices(QList<QPair<QString, int>> *out)
+{
+    if (!out) return;
+    query(ListDevices);
+    out->clear();
+    for (int row = 0; row < rowCount(); ++row) {
+        QString label = value("name", row);
+        const QString serial = value("serial", row);
+        if (!serial.isEmpty()) label += " (" + serial + ")";
+        out->append(qMakePair(label, value("rowid", row).toInt(nullptr, 10)));
+    }
+}
+
+void ActivityLog::entries(QStringList *out, int deviceId)
+{
+    if (!out) return;
+    QString sql = ListEntries;
+    QVariantList values;
+    if (deviceId != -1) {
+        sql += EntryFilter;
+        values << deviceId;
+    }
+    // Each line is put together in one reused buffer and becomes one text: a
+    // log may hold many thousands of entries.
+    QByteArray line;
+    line.reserve(256);
+    eachRow(sql + EntryOrder, values, [&](const char *const *texts, const int *sizes, int columns) {
+        if (columns < 2) return;
+        line.resize(0);
+        line += '[';
+        line.append(texts[0], sizes[0]);
+        line += "] ";
+        line.append(texts[1], sizes[1]);
+        out->append(QString::fromUtf8(line));
+    });
+}

@@ -1,0 +1,201 @@
+#include "records/SqliteDatabase.h"
+
+#include <QDir>
+
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+void bindValue(sqlite3_stmt *stmt, int index, const QVariant &v)
+{
+    switch (v.userType()) {
+    case QMetaType::UnknownType: sqlite3_bind_null(stmt, index); return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: sqlite3_bind_int64(stmt, index, v.toLongLong()); return;
+    default: {
+        // A null QString is bound as empty text, not NULL: columns declared
+        // NOT NULL take an empty name or serial.
+        const QByteArray text = v.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, text.constData(), text.size(), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// Statements kept compiled at most; the log uses a handful of texts.
+const int MaxStatements = 32;
+
+} // namespace
+
+SqliteDatabase::SqliteDatabase() : db(nullptr), isOpen(false) {}
+
+SqliteDatabase::SqliteDatabase(const QString &path) : SqliteDatabase()
+{
+    open(path);
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    // A connection with compiled statements left would not close.
+    forgetStatements();
+    if (isOpen) sqlite3_close(db);
+}
+
+bool SqliteDatabase::open(const QString &path)
+{
+    if (isOpen) return true;
+
+    // The application-data folder is made whatever the path, so that the
+    // log's default location always exists.
+    const QString folder = QDir::homePath() + "/Library/Application Support/Tovra/Lumaris";
+    QDir dir(folder);
+    if (!dir.exists()) dir.mkpath(folder);
+
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_SHAREDCACHE;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        db = nullptr;
+        return false;
+    }
+    // A second instance of the program, or a reader holding the file, would
+    // otherwise make writes fail at once and the entry be lost.
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    isOpen = true;
+    // Every entry is on disk once written. A write-ahead log with full syncs
+    // costs one sync per transaction, where the default journal costs
+    // several. A file that cannot switch keeps the default journal.
+    execute("PRAGMA journal_mode = WAL");
+    execute("PRAGMA synchronous = FULL");
+    return true;
+}
+
+void SqliteDatabase::query(const QString &sql, const QVariantList &values)
+{
+    run(
+        sql, values,
+        [this](sqlite3_stmt *stmt, int columns) {
+            for (int c = 0; c < columns; ++c)
+                columnNames.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+        },
+        [this](sqlite3_stmt *stmt, int columns) {
+            QStringList row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                row.append(columnText(stmt, c));
+            rows.append(row);
+        });
+}
+
+void SqliteDatabase::eachRow(const QString &sql, const QVariantList &values, const TextRow &row)
+{
+    std::vector<const char *> texts;
+    std::vector<int> sizes;
+    run(
+        sql, values,
+        [&](sqlite3_stmt *, int columns) {
+            texts.resize(size_t(columns));
+            sizes.resize(size_t(columns));
+        },
+        [&](sqlite3_stmt *stmt, int columns) {
+            for (int c = 0; c < columns; ++c) {
+                texts[size_t(c)] = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+                sizes[size_t(c)] = texts[size_t(c)] ? sqlite3_column_bytes(stmt, c) : 0;
+            }
+            row(texts.data(), sizes.data(), columns);
+        });
+}
+
+void SqliteDatabase::run(const QString &sql, const QVariantList &values, const RowHandler &start,
+                         const RowHandler &row)
+{
+    columnNames.clear();
+    rows.clear();
+    if (!isOpen) return;
+
+    sqlite3_stmt *stmt = statement(sql);
+    if (!stmt) return;
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(stmt, i + 1, values.at(i));
+
+    const int columns = sqlite3_column_count(stmt);
+    if (start) start(stmt, columns);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        row(stmt, columns);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+}
+
+QString SqliteDatabase::columnText(sqlite3_stmt *stmt, int column)
+{
+    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    return QString::fromUtf8(text, text ? sqlite3_column_bytes(stmt, column) : 0);
+}
+
+sqlite3_stmt *SqliteDatabase::statement(const QString &sql)
+{
+    if (sqlite3_stmt *kept = m_statements.value(sql)) return kept;
+    sqlite3_stmt *stmt = nullptr;
+    // Only the first statement of the text is compiled.
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_reset(stmt);
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    if (!stmt) return nullptr; // a text without a statement
+    if (m_statements.size() >= MaxStatements) forgetStatements();
+    m_statements.insert(sql, stmt);
+    return stmt;
+}
+
+void SqliteDatabase::forgetStatements()
+{
+    for (sqlite3_stmt *stmt : qAsConst(m_statements))
+        sqlite3_finalize(stmt);
+    m_statements.clear();
+}
+
+bool SqliteDatabase::execute(const char *sql)
+{
+    return isOpen && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void SqliteDatabase::beginBatch()
+{
+    // The write lock is taken at once: a batch that only later turned from
+    // reading to writing could be refused, and its entries lost.
+    if (m_batchDepth++ == 0) execute("BEGIN IMMEDIATE");
+}
+
+void SqliteDatabase::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0 || !isOpen) return;
+    // A failed statement may have ended the transaction already; a failed
+    // commit must not leave it open for every later statement to join.
+    if (!sqlite3_get_autocommit(db) && !execute("COMMIT")) execute("ROLLBACK");
+}
+
+QString SqliteDatabase::value(const QString &column, int row) const
+{
+    const int col = columnNames.indexOf(column);
+    if (col < 0 || row < 0 || row >= rowCount()) return QString();
+    const QStringList &r = rows.at(row);
+    if (col >= r.size()) return QString();
+    return r.at(col);
+}
+
+int SqliteDatabase::rowCount() const
+{
+    return rows.size();
+}
+
+int SqliteDatabase::userVersion()
+{
+    query("PRAGMA user_version");
+    return value("user_version", 0).toInt(nullptr, 10);
+}
