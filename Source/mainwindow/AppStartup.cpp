@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QIcon>
 
+#include "common/Maker.h"
+#include "common/Version.h"
+
 namespace {
 
 QString resourceText(const QString &path)
@@ -21,10 +24,10 @@ namespace AppStartup {
 
 void configure(QApplication &app)
 {
-    app.setApplicationVersion(QStringLiteral("3.0.0.4"));
+    app.setApplicationVersion(QString::fromLatin1(kAppVersion));
     app.setApplicationName(QStringLiteral("Lumaris"));
-    app.setOrganizationDomain(QStringLiteral("tovra.example.com"));
-    app.setOrganizationName(QStringLiteral("Tovra, Inc."));
+    app.setOrganizationDomain(QString::fromLatin1(Maker::kDomain));
+    app.setOrganizationName(QString::fromLatin1(Maker::kCompanyName));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/LMX3/Resources/lmx.icns")));
     app.setStyleSheet(styleSheet());
 }

@@ -17,6 +17,7 @@
 #include "common/ProgressUpload.h"
 #include "device/RecordText.h"
 #include "common/SaveFileDialog.h"
+#include "common/Version.h"
 #include "records/SqliteBatch.h"
 #include "pages/about/WidgetAbout.h"
 #include "pages/drive/WidgetDrive.h"
@@ -38,7 +39,7 @@ const char *const kTabNames[8] = {"Drive",    "Product",        "HPA/DCO Behavio
 LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
 {
     ui.setupUi(this);
-    setWindowTitle(QStringLiteral("Lumaris - 3.0.0.4"));
+    setWindowTitle(QStringLiteral("Lumaris - ") + QLatin1String(kAppVersion));
     setMinimumSize(900, 630);
 
     // A plain list view lets the style sheet's list rules reach the popup.

@@ -3,15 +3,14 @@
 #include <QHash>
 #include <QLocale>
 
+#include "common/Maker.h"
+#include "common/Version.h"
 #include "device/CapacityTexts.h"
 #include "records/DeviceReportTemplates.h"
 #include "device/FirmwareHash.h"
 #include "common/PageTexts.h"
 #include "device/RecordText.h"
 #include "records/WholeFileSave.h"
-
-const char *const DeviceReport::CompanyName = "Tovra, Inc.";
-const char *const DeviceReport::WebSite = "https://www.tovra.com";
 
 namespace {
 
@@ -199,7 +198,8 @@ QString DeviceReport::productSection(bool text, const DeviceInfo *device)
 
 QString DeviceReport::footer(bool text)
 {
-    const Fields fields = {{"company", CompanyName}, {"site", WebSite}};
+    const Fields fields = {
+        {"version", kAppVersion}, {"company", Maker::kCompanyName}, {"site", Maker::kWebSite}};
     using namespace ReportTemplates;
     return block(text, pick(text, HtmlFooter, TextFooter), {}, fields);
 }

@@ -29,9 +29,6 @@ public:
     static QString deviceDetails(bool text, const DeviceInfo *device);
     static QString usbIds(bool text, const DeviceInfo *device);
     static QString firewireIds(bool text, const DeviceInfo *device);
-
-    static const char *const CompanyName;
-    static const char *const WebSite;
 };
 
 #endif

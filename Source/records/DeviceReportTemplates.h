@@ -1,7 +1,7 @@
 // The device report's templates. Fields are written $(name); $(opt_...) stands
 // for a whole optional row or line. The HTML is kept as reports have always
 // been written, its odd tags and two misspelt labels included.
-// $(company) and $(site) are the footer's.
+// $(version), $(company) and $(site) are the footer's.
 #ifndef DEVICEREPORTTEMPLATES_H
 #define DEVICEREPORTTEMPLATES_H
 
@@ -55,7 +55,7 @@ const char *const HtmlFireWireIds =
     "<p><b>FireWire IDs</b><table><td>Vendor ID</td><td>$(d_fw_vid)</td></tr><tr><td>"
     "Chip ID</td><td>$(d_fw_cid)</td></tr></table></p>";
 const char *const HtmlFooter =
-    "<p>Lumaris - 3.0.0.4<br>$(company)<br><a href=\"$(site)\">$(site)</a></p></html>";
+    "<p>Lumaris - $(version)<br>$(company)<br><a href=\"$(site)\">$(site)</a></p></html>";
 
 const char *const TextHeader =
     "*********************************************************************\n"
@@ -106,7 +106,7 @@ const char *const TextFireWireIds = "FireWire IDs\n"
                                     "   Chip ID   = $(d_fw_cid)\n";
 const char *const TextFooter =
     "*********************************************************************\n"
-    "Lumaris - 3.0.0.4\n"
+    "Lumaris - $(version)\n"
     ".....................................................................\n"
     "$(company)\n"
     "$(site)\n"

@@ -25,6 +25,7 @@
 #include "common/ProgramFolder.h"
 #include "ProgressDialogWatch.h"
 #include "common/ProgressUpload.h"
+#include "common/Version.h"
 #include "ServiceStandInProcess.h"
 #include "pages/about/WidgetAbout.h"
 #include "pages/drive/WidgetDrive.h"
@@ -369,7 +370,7 @@ void TestJourneys::applicationUpdate()
     QTRY_COMPARE_WITH_TIMEOUT(outcome, QStringLiteral("App Downloaded"), 30000);
 
     QCOMPARE(j.answers.titles(), QStringList{"Check for updates?"});
-    QCOMPARE(version, QStringLiteral("3.1.0.0 (Current is 3.0.0.4)"));
+    QCOMPARE(version, QStringLiteral("3.1.0.0 (Current is %1)").arg(QLatin1String(kAppVersion)));
     QCOMPARE(size, QStringLiteral("1.50 MB"));
     QVERIFY(!manualOffered);
     QCOMPARE(j.saves.questions.size(), 1);

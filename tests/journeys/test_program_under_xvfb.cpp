@@ -13,6 +13,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "common/Version.h"
 #include "records/ActivityLog.h"
 #include "FileBytes.h"
 #include "FreshHome.h"
@@ -210,7 +211,7 @@ void TestProgramUnderXvfb::startScanLogAndClose()
     x.askToClose(box);
 
     // The scan's end: only the main window is left on screen.
-    const QString title = QStringLiteral("Lumaris - 3.0.0.4");
+    const QString title = QStringLiteral("Lumaris - ") + QLatin1String(kAppVersion);
     QTRY_COMPARE_WITH_TIMEOUT(x.shownWindows().values(), QStringList{title}, 30000);
     QTest::qWait(200); // its last paint
     const QImage screen = x.screen();

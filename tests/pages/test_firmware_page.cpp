@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "common/AppClock.h"
+#include "common/Maker.h"
 #include "records/AppSettings.h"
 #include "AppSettingsReset.h"
 #include "CannedAnswers.h"
@@ -472,11 +473,12 @@ void TestFirmwarePage::tunewright()
     }
     if (!handler)
         QCOMPARE(answers.boxes.at(0).text,
-                 QStringLiteral("Lumaris failed to open the link. Go to https://www.example.com/ "
-                                "to download the Tunewright app."));
+                 QStringLiteral("Lumaris failed to open the link. Go to %1 to download the "
+                                "Tunewright app.")
+                     .arg(QLatin1String(Maker::kWebSite)));
     if (handler)
         QCOMPARE(urls->opened,
-                 opened ? QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/tunewright/"))}
+                 opened ? QList<QUrl>{QUrl(QLatin1String(Maker::kWebSite) + "tunewright/")}
                         : QList<QUrl>{});
 }
 

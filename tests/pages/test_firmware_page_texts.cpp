@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "common/Maker.h"
 #include "pages/firmware/FirmwarePageTexts.h"
 #include "device/IdentificationRules.h"
 
@@ -225,8 +226,9 @@ void TestFirmwarePageTexts::tunewright()
     QCOMPARE(tunewrightMessage(true),
              QStringLiteral("Launch Tovra Tunewright for Windows to update firmware."));
     QCOMPARE(couldNotOpenLinkText(),
-             QStringLiteral("Lumaris failed to open the link. Go to https://www.example.com/ to "
-                            "download the Tunewright app."));
+             QStringLiteral("Lumaris failed to open the link. Go to %1 to download the "
+                            "Tunewright app.")
+                 .arg(QLatin1String(Maker::kWebSite)));
 }
 
 QTEST_APPLESS_MAIN(TestFirmwarePageTexts)

@@ -10,6 +10,7 @@
 
 #include "records/ActivityLog.h"
 #include "AppSettingsReset.h"
+#include "common/Maker.h"
 #include "device/Device.h"
 #include "ModalAnswerer.h"
 #include "SampleDevice.h"
@@ -296,7 +297,8 @@ void TestProductPage::warningAtEveryRefresh()
         QCOMPARE(box.text,
                  QStringLiteral("***WARNING!***\n\nLumaris has identified this product as "
                                 "read/write despite reporting as write-blocked. Please contact "
-                                "Tovra Tech Support (support@tovra.example.com)."));
+                                "Tovra Tech Support (%1).")
+                     .arg(QLatin1String(Maker::kSupportEmail)));
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "common/Maker.h"
+#include "common/Version.h"
 #include "records/DeviceReport.h"
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
@@ -124,8 +126,8 @@ void TestDeviceReport::dockAsHtml()
         "<td>0012ABCD</td></tr></table></p>\n";
     QCOMPARE(body(false, sample::dockWithDrive()), expected);
     QCOMPARE(DeviceReport::footer(false),
-             QString("<p>Lumaris - 3.0.0.4<br>Tovra, Inc.<br><a href=\"https://www.tovra.com\">"
-                     "https://www.tovra.com</a></p></html>"));
+             QString("<p>Lumaris - %1<br>%2<br><a href=\"%3\">%3</a></p></html>")
+                 .arg(kAppVersion, Maker::kCompanyName, Maker::kWebSite));
 }
 
 void TestDeviceReport::usbWriteBlockerAsText()
@@ -158,9 +160,9 @@ void TestDeviceReport::usbWriteBlockerAsText()
         "   Vendor ID  = 2B4D\n"
         "\n";
     QCOMPARE(body(true, sample::usbWriteBlocker()), expected);
-    QCOMPARE(DeviceReport::footer(true), QString(StarRule) + "Lumaris - 3.0.0.4\n" + DotRule +
-                                             "Tovra, Inc.\nhttps://www.tovra.com\n" +
-                                             QString(StarRule).trimmed());
+    QCOMPARE(DeviceReport::footer(true), QString(StarRule) + "Lumaris - " + kAppVersion + "\n" +
+                                             DotRule + Maker::kCompanyName + "\n" +
+                                             Maker::kWebSite + "\n" + QString(StarRule).trimmed());
 }
 
 void TestDeviceReport::missingParts_data()

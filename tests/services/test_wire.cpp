@@ -84,7 +84,7 @@ Call callAppUpdate(const QByteArray &url, app::AppUpdateInfo &answer)
     app::AppUpdateProxy proxy;
     lmxSoapPrepareCall(proxy.soap);
     Call call;
-    if (proxy.GetAppUpdateInfo(url.constData(), nullptr, 961, "3.0.0.4", answer))
+    if (proxy.GetAppUpdateInfo(url.constData(), nullptr, 961, LMX_APP_VERSION, answer))
         takeFault(proxy, call);
     proxy.destroy();
     return call;
@@ -197,7 +197,8 @@ void TestWire::appUpdateRequest()
     const QByteArray body = envelopeOpen("xmlns:ns1=\"urn:AppUpdate\"") +
                             "<SOAP-ENV:Body><ns1:GetAppUpdateInfo>"
                             "<appId xsi:type=\"xsd:int\">961</appId>"
-                            "<versionString xsi:type=\"xsd:string\">3.0.0.4</versionString>"
+                            "<versionString xsi:type=\"xsd:string\">" LMX_APP_VERSION
+                            "</versionString>"
                             "</ns1:GetAppUpdateInfo></SOAP-ENV:Body></SOAP-ENV:Envelope>\r\n";
     QCOMPARE(service.requests(), QList<QByteArray>{post(appUpdatePath, service.port(), body)});
 }

@@ -16,7 +16,9 @@
 #include "AppSettingsReset.h"
 #include "mainwindow/AppStartup.h"
 #include "ModalAnswerer.h"
+#include "common/Maker.h"
 #include "common/ProgressUpload.h"
+#include "common/Version.h"
 #include "SaveFileAnswerer.h"
 #include "SleepRecorder.h"
 #include "pages/about/WidgetAbout.h"
@@ -81,10 +83,10 @@ void TestMainWindow::init()
 
 void TestMainWindow::identityAndStyle()
 {
-    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("3.0.0.4"));
+    QCOMPARE(QCoreApplication::applicationVersion(), QLatin1String(kAppVersion));
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Lumaris"));
-    QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Tovra, Inc."));
-    QVERIFY(QCoreApplication::organizationDomain().endsWith(QLatin1String("example.com")));
+    QCOMPARE(QCoreApplication::organizationName(), QLatin1String(Maker::kCompanyName));
+    QCOMPARE(QCoreApplication::organizationDomain(), QLatin1String(Maker::kDomain));
     // The sizes a window icon needs; every larger one would be decoded and
     // sent to the window system at each start for nothing.
     QList<QSize> iconSizes = QApplication::windowIcon().availableSizes();
@@ -138,7 +140,7 @@ void TestMainWindow::construction()
 {
     ModalAnswerer answers; // the first scan's question: No
     LMX3 w;
-    QCOMPARE(w.windowTitle(), QStringLiteral("Lumaris - 3.0.0.4"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Lumaris - ") + QLatin1String(kAppVersion));
     QCOMPARE(w.minimumSize(), QSize(900, 630));
     QVERIFY(w.isVisible());
 

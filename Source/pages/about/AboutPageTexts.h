@@ -11,13 +11,8 @@ struct AppUpdateInfo;
 // The About page's texts and decisions, apart from its widgets.
 namespace AboutPageTexts {
 
-// The maker's addresses and names; placeholders under example.com.
-constexpr const char *kProductPageUrl = "https://www.tovra.example.com/products/lumaris";
-constexpr const char *kHomePageUrl = "https://www.tovra.example.com/";
-constexpr const char *kHomePageHost = "www.tovra.example.com";
-constexpr const char *kSupportEmail = "support@tovra.example.com";
-constexpr const char *kSalesEmail = "sales@tovra.example.com";
-constexpr const char *kCompanyName = "Tovra, Inc.";
+// The notice at the foot of the page; the maker's name and addresses are in
+// common/Maker.h.
 constexpr const char *kNotice = "Lumaris is a product of Tovra, Inc. All rights reserved.";
 
 // The "External Link" question, for the e-mail client or the web browser.

@@ -1,13 +1,14 @@
 #include "pages/about/UpdateDialogTexts.h"
 
 #include "AppUpdateSoap.h"
+#include "common/Version.h"
 
 namespace UpdateDialogTexts {
 
 QString versionLine(const std::string &versionString)
 {
     return QStringLiteral("%1 (Current is %2)")
-        .arg(QString::fromStdString(versionString), QStringLiteral("3.0.0.4"));
+        .arg(QString::fromStdString(versionString), QString::fromLatin1(kAppVersion));
 }
 
 QString shortDescription(const std::string &description)

@@ -19,7 +19,7 @@ namespace UpdateDialogTexts {
 // The two files the dialog downloads.
 enum File { Installer = 0, UserManual = 1 };
 
-// "%1 (Current is 3.0.0.4)".
+// "%1 (Current is %2)", %2 the running version.
 QString versionLine(const std::string &versionString);
 // The description, cut to its first 100 characters followed by "...".
 QString shortDescription(const std::string &description);

@@ -7,9 +7,11 @@
 
 #include "pages/about/AboutPageTexts.h"
 #include "common/AppClock.h"
+#include "common/Maker.h"
 #include "records/AppSettings.h"
 #include "common/ProgramFolder.h"
 #include "common/ProgressUpload.h"
+#include "common/Version.h"
 #include "pages/about/WindowUpdate.h"
 
 using namespace AboutPageTexts;
@@ -19,11 +21,11 @@ WidgetAbout::WidgetAbout(QWidget *parent) : QWidget(parent)
     m_ui.setupUi(this);
     m_ui.title->setText(QStringLiteral("About"));
     m_ui.app->setText(QStringLiteral("<b>Lumaris</b>"));
-    m_ui.version->setText(QStringLiteral("3.0.0.4"));
-    m_ui.groupBox_3->setTitle(QString::fromLatin1(kCompanyName));
-    m_ui.buttonTovra->setText(QString::fromLatin1(kHomePageHost));
-    m_ui.buttonSupport->setText(QString::fromLatin1(kSupportEmail));
-    m_ui.buttonSales->setText(QString::fromLatin1(kSalesEmail));
+    m_ui.version->setText(QString::fromLatin1(kAppVersion));
+    m_ui.groupBox_3->setTitle(QString::fromLatin1(Maker::kCompanyName));
+    m_ui.buttonTovra->setText(Maker::webHost());
+    m_ui.buttonSupport->setText(QString::fromLatin1(Maker::kSupportEmail));
+    m_ui.buttonSales->setText(QString::fromLatin1(Maker::kSalesEmail));
     m_ui.label->setText(QString::fromLatin1(kNotice));
 
     connect(m_ui.buttonProductPage, SIGNAL(clicked()), this, SLOT(openLinkLmx()));
@@ -56,22 +58,22 @@ void WidgetAbout::openLink(const QString &address, bool email)
 
 void WidgetAbout::openLinkLmx()
 {
-    openLink(QString::fromLatin1(kProductPageUrl), false);
+    openLink(Maker::productPage(), false);
 }
 
 void WidgetAbout::openLinkTovra()
 {
-    openLink(QString::fromLatin1(kHomePageUrl), false);
+    openLink(QString::fromLatin1(Maker::kWebSite), false);
 }
 
 void WidgetAbout::openEmailSupport()
 {
-    openLink(QStringLiteral("mailto:") + QString::fromLatin1(kSupportEmail), true);
+    openLink(QStringLiteral("mailto:") + QString::fromLatin1(Maker::kSupportEmail), true);
 }
 
 void WidgetAbout::openEmailSales()
 {
-    openLink(QStringLiteral("mailto:") + QString::fromLatin1(kSalesEmail), true);
+    openLink(QStringLiteral("mailto:") + QString::fromLatin1(Maker::kSalesEmail), true);
 }
 
 void WidgetAbout::openDeviceList()

@@ -4,11 +4,9 @@
 
 #include <cmath>
 
-namespace FirmwarePageTexts {
+#include "common/Maker.h"
 
-// Placeholders for the maker's pages, under the project's own domain.
-const char tunewrightDownloadPage[] = "https://www.example.com/tunewright/";
-const char makerHomePage[] = "https://www.example.com/";
+namespace FirmwarePageTexts {
 
 namespace {
 constexpr int kFreeChecks = 5;
@@ -113,7 +111,7 @@ QString tunewrightMessage(bool launchMode)
 QString couldNotOpenLinkText()
 {
     return QStringList{QStringLiteral("Lumaris failed to open the link. Go to"),
-                       QString::fromLatin1(makerHomePage),
+                       QString::fromLatin1(Maker::kWebSite),
                        QStringLiteral("to download the Tunewright app.")}
         .join(QLatin1Char(' '));
 }

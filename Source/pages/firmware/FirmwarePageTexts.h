@@ -8,10 +8,6 @@
 // plain-text display or HTML-escaped inside the page's own rich text.
 namespace FirmwarePageTexts {
 
-// The maker's web addresses that the page points to.
-extern const char tunewrightDownloadPage[];
-extern const char makerHomePage[];
-
 // "<p>Connect a Tovra product ...</p>": the page without a device (rich text).
 QString noDeviceMessage();
 // The page for a device whose firmware is not checked here (rich text).

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "common/AppClock.h"
+#include "common/Maker.h"
 #include "records/AppSettings.h"
 #include "device/Device.h"
 #include "pages/firmware/FirmwarePageTexts.h"
@@ -187,8 +188,8 @@ QString WidgetFirmware::setTunewrightButton()
     // launch on this platform, so the page offers the download.
     const QString path;
     launchMode = !path.isEmpty();
-    tunewrightLink = launchMode ? QLatin1Char('"') + path + QLatin1Char('"')
-                                : QString::fromLatin1(tunewrightDownloadPage);
+    tunewrightLink =
+        launchMode ? QLatin1Char('"') + path + QLatin1Char('"') : Maker::tunewrightDownloadPage();
     ui.buttonTunewright->setText(tunewrightButtonText(launchMode));
     ui.updateMessage->setText(tunewrightMessage(launchMode));
     return path;

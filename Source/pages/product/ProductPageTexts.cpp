@@ -1,6 +1,7 @@
 #include "pages/product/ProductPageTexts.h"
 
 #include "device/Device.h"
+#include "common/Maker.h"
 #include "common/PageTexts.h"
 #include "device/RecordText.h"
 
@@ -148,7 +149,7 @@ QString writeBlockWarningText()
     return QStringLiteral("***WARNING!***\n\nLumaris has identified this product as read/write "
                           "despite reporting as write-blocked. Please contact Tovra Tech Support "
                           "(%1).")
-        .arg(QLatin1String(kSupportAddress));
+        .arg(QLatin1String(Maker::kSupportEmail));
 }
 
 int hashProgressValue(int elapsedMs)

@@ -16,9 +16,6 @@ struct LabelText {
     bool rich = false;
 };
 
-// The support address named in the write-block warning.
-constexpr const char *kSupportAddress = "support@tovra.example.com";
-
 QString noProductMessage();
 
 // The banner for the older docks, whose records hold little: not a USB

@@ -12,6 +12,7 @@
 #include "FileBytes.h"
 #include "ModalAnswerer.h"
 #include "common/ProgramFolder.h"
+#include "common/Version.h"
 #include "RevealRecorder.h"
 #include "SaveFileAnswerer.h"
 #include "ServiceStandInProcess.h"
@@ -61,7 +62,7 @@ void TestAboutDemo::checkAndDownloadBoth()
     WidgetAbout page;
     QTest::mouseClick(child<QPushButton>(page, "buttonCheck"), Qt::LeftButton);
 
-    QCOMPARE(version, QStringLiteral("3.1.0.0 (Current is 3.0.0.4)"));
+    QCOMPARE(version, QStringLiteral("3.1.0.0 (Current is %1)").arg(QLatin1String(kAppVersion)));
     QCOMPARE(outcomes, QStringList({"App Downloaded", "Manual Downloaded"}));
     QCOMPARE(answers.boxes.size(), 1);
     QCOMPARE(saves.questions.size(), 2);

@@ -3,6 +3,7 @@
 // sizes, descriptions, file-name suggestions and when a download is done.
 #include <QtTest>
 
+#include "common/Version.h"
 #include "pages/about/AboutPageTexts.h"
 #include "AppUpdateSoap.h"
 #include "pages/about/UpdateDialogTexts.h"
@@ -111,7 +112,8 @@ void TestAboutTexts::paths()
 {
     QCOMPARE(supportedProductsPath("/opt/lumaris/bin"),
              "/opt/lumaris/bin/../Resources/SupportedProducts.html");
-    QCOMPARE(versionLine("3.1.0.0"), "3.1.0.0 (Current is 3.0.0.4)");
+    QCOMPARE(versionLine("3.1.0.0"),
+             QStringLiteral("3.1.0.0 (Current is %1)").arg(QLatin1String(kAppVersion)));
 }
 
 void TestAboutTexts::formatSize_data()

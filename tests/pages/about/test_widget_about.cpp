@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "common/AppClock.h"
+#include "common/Maker.h"
 #include "records/AppSettings.h"
 #include "AppSettingsReset.h"
 #include "AppUpdateSoap.h"
@@ -19,6 +20,7 @@
 #include "FileBytes.h"
 #include "ModalAnswerer.h"
 #include "common/ProgramFolder.h"
+#include "common/Version.h"
 #include "ServiceDouble.h"
 #include "ServiceEndpoints.h"
 #include "SleepRecorder.h"
@@ -153,23 +155,21 @@ void TestWidgetAbout::construction()
     WidgetAbout page;
     QCOMPARE(child<QLabel>(page, "title")->text(), QStringLiteral("About"));
     QCOMPARE(child<QLabel>(page, "app")->text(), QStringLiteral("<b>Lumaris</b>"));
-    QCOMPARE(child<QLabel>(page, "version")->text(), QStringLiteral("3.0.0.4"));
+    QCOMPARE(child<QLabel>(page, "version")->text(), QLatin1String(kAppVersion));
     QCOMPARE(child<QPushButton>(page, "buttonProductPage")->text(), QStringLiteral("Product Page"));
     QCOMPARE(child<QPushButton>(page, "buttonCheck")->text(), QStringLiteral("Check for Updates"));
     QCOMPARE(child<QGroupBox>(page, "groupBox_2")->title(), QStringLiteral("Supported Products"));
     QCOMPARE(child<QLabel>(page, "label_7")->text(),
              QStringLiteral("List of devices supported by Lumaris:"));
     QCOMPARE(child<QPushButton>(page, "buttonDeviceList")->text(), QStringLiteral("Product List"));
-    QCOMPARE(child<QGroupBox>(page, "groupBox_3")->title(), QStringLiteral("Tovra, Inc."));
+    QCOMPARE(child<QGroupBox>(page, "groupBox_3")->title(), QLatin1String(Maker::kCompanyName));
     QCOMPARE(child<QLabel>(page, "label_5")->text(), QStringLiteral("Website:"));
-    QCOMPARE(child<QPushButton>(page, "buttonTovra")->text(),
-             QStringLiteral("www.tovra.example.com"));
+    QCOMPARE(child<QPushButton>(page, "buttonTovra")->text(), QUrl(Maker::kWebSite).host());
     QCOMPARE(child<QLabel>(page, "label_4")->text(), QStringLiteral("Tech Support:"));
     QCOMPARE(child<QPushButton>(page, "buttonSupport")->text(),
-             QStringLiteral("support@tovra.example.com"));
+             QLatin1String(Maker::kSupportEmail));
     QCOMPARE(child<QLabel>(page, "label_6")->text(), QStringLiteral("Sales:"));
-    QCOMPARE(child<QPushButton>(page, "buttonSales")->text(),
-             QStringLiteral("sales@tovra.example.com"));
+    QCOMPARE(child<QPushButton>(page, "buttonSales")->text(), QLatin1String(Maker::kSalesEmail));
     QVERIFY(child<QLabel>(page, "label")->text().contains(QLatin1String("Tovra, Inc.")));
 }
 
@@ -181,22 +181,21 @@ void TestWidgetAbout::links_data()
     QTest::addColumn<QString>("opened"); // empty: nothing opened
     QTest::addColumn<QString>("client"); // what the question names; empty: no question
 
-    QTest::newRow("product page, no question") << QByteArray("buttonProductPage") << false << false
-                                               << "https://www.tovra.example.com/products/lumaris"
-                                               << "";
+    const QString site = QString::fromLatin1(Maker::kWebSite);
+    QTest::newRow("product page, no question")
+        << QByteArray("buttonProductPage") << false << false << site + "products/lumaris"
+        << "";
     QTest::newRow("home page, yes")
-        << QByteArray("buttonTovra") << true << true << "https://www.tovra.example.com/"
-        << "web browser";
+        << QByteArray("buttonTovra") << true << true << site << "web browser";
     QTest::newRow("home page, no") << QByteArray("buttonTovra") << true << false << ""
                                    << "web browser";
     QTest::newRow("support, yes") << QByteArray("buttonSupport") << true << true
-                                  << "mailto:support@tovra.example.com"
+                                  << QStringLiteral("mailto:") + Maker::kSupportEmail
                                   << "email client";
     QTest::newRow("sales, no") << QByteArray("buttonSales") << true << false << ""
                                << "email client";
-    QTest::newRow("sales, no question")
-        << QByteArray("buttonSales") << false << false << "mailto:sales@tovra.example.com"
-        << "";
+    QTest::newRow("sales, no question") << QByteArray("buttonSales") << false << false
+                                        << QStringLiteral("mailto:") + Maker::kSalesEmail << "";
 }
 
 void TestWidgetAbout::links()
@@ -318,8 +317,9 @@ void TestWidgetAbout::updateCheck()
         page.checkForUpdates(false);
 
     QCOMPARE(m_service->requests().size(), 1);
-    QVERIFY(m_service->requests().at(0).contains(">3.0.0.4</"));
-    QCOMPARE(shown, dialog ? QStringList{"3.1.0.0 (Current is 3.0.0.4)"} : QStringList());
+    QVERIFY(m_service->requests().at(0).contains(">" + QByteArray(kAppVersion) + "</"));
+    const QString current = QStringLiteral("3.1.0.0 (Current is %1)").arg(kAppVersion);
+    QCOMPARE(shown, dialog ? QStringList{current} : QStringList());
     QCOMPARE(answers.titles(), boxes);
     if (!detail.isEmpty()) {
         QCOMPARE(answers.boxes[0].text, QStringLiteral("Lumaris failed to check for updates."));

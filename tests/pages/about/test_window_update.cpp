@@ -15,6 +15,7 @@
 #include "ModalAnswerer.h"
 #include "common/ProgramFolder.h"
 #include "common/QProgressIndicator.h"
+#include "common/Version.h"
 #include "RevealRecorder.h"
 #include "SaveFileAnswerer.h"
 #include "ScriptProgram.h"
@@ -121,7 +122,7 @@ void TestWindowUpdate::showsTheRelease()
     QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
     QCOMPARE(child<QLabel>(dialog, "title")->text(), QStringLiteral("Update Available"));
     QCOMPARE(child<QLabel>(dialog, "version")->text(),
-             QStringLiteral("3.1.0.0 (Current is 3.0.0.4)"));
+             QStringLiteral("3.1.0.0 (Current is %1)").arg(QLatin1String(kAppVersion)));
     QCOMPARE(child<QLabel>(dialog, "size")->text(), QStringLiteral("1.50 MB"));
     QCOMPARE(child<QPushButton>(dialog, "download")->text(), QStringLiteral("Download App"));
     QCOMPARE(child<QPushButton>(dialog, "manual")->text(), QStringLiteral("Download User Manual"));
