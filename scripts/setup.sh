@@ -2,7 +2,7 @@
 # CMake build. Sourced, not run.
 
 LMX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-LMX_PACKAGES=(cmake ninja-build g++ pkg-config qtbase5-dev libsqlite3-dev libtinyxml2-dev
+LMX_PACKAGES=(cmake ninja-build make g++ pkg-config qtbase5-dev libsqlite3-dev libtinyxml2-dev
               gsoap libgsoap-dev clang libclang-rt-14-dev qt5-image-formats-plugins
               xvfb libx11-dev)
 LMX_JOBS=$(nproc 2>/dev/null || echo 4)
@@ -27,12 +27,34 @@ lmx_ensure_packages() {
         "${missing[@]}"
 }
 
-# lmx_build DIR [cmake options...]: configures (quick when nothing changed, and
-# picks up new test folders), then builds incrementally.
-lmx_build() {
+# lmx_configure DIR [cmake options...]: configures DIR (quick when nothing
+# changed, and picks up new test folders) and sets LMX_BUILT to the folder
+# configured. A folder configured before, by these scripts or by hand (a plain
+# `cmake -S . -B build` makes Unix Makefiles), keeps its generator, its build
+# type and its other settings, except those given here; a new one gets Ninja.
+# A multi-configuration generator puts the programs in a folder per
+# configuration, where neither the scripts nor the tests look for them: then
+# the build goes to DIR-ninja beside it, and DIR is left as it is.
+lmx_configure() {
     local dir=$1; shift
-    cmake -S "$LMX_ROOT" -B "$LMX_ROOT/$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$LMX_ROOT/$dir" -j "$LMX_JOBS"
+    LMX_BUILT=$LMX_ROOT/$dir
+    local generator=(-G Ninja) cache=$LMX_BUILT/CMakeCache.txt
+    if [ -f "$cache" ]; then
+        generator=()
+        if grep -q '^CMAKE_CONFIGURATION_TYPES:' "$cache"; then
+            LMX_BUILT=$LMX_ROOT/$dir-ninja
+            echo "$dir/ has a generator of many configurations: building in $dir-ninja/" >&2
+            [ -f "$LMX_BUILT/CMakeCache.txt" ] || generator=(-G Ninja)
+        fi
+    fi
+    cmake -S "$LMX_ROOT" -B "$LMX_BUILT" "${generator[@]}" "$@" >/dev/null
+}
+
+# lmx_build DIR [cmake options...]: configures as above, then builds
+# incrementally.
+lmx_build() {
+    lmx_configure "$@"
+    cmake --build "$LMX_BUILT" -j "$LMX_JOBS"
 }
 
 # lmx_build_fuzz [TARGET...]: configures build-fuzz with clang and builds the
@@ -42,6 +64,6 @@ lmx_build_fuzz() {
     local runtime
     runtime="$(clang -print-resource-dir 2>/dev/null)/lib/linux/libclang_rt.fuzzer-$(uname -m).a"
     [ -f "$runtime" ] || { echo "clang's fuzzer runtime not found: $runtime" >&2; return 1; }
-    CC=clang CXX=clang++ cmake -S "$LMX_ROOT" -B "$LMX_ROOT/build-fuzz" -G Ninja -DLMX_FUZZ=ON >/dev/null
-    cmake --build "$LMX_ROOT/build-fuzz" --target "${@:-fuzz_all}" -j "$LMX_JOBS"
+    CC=clang CXX=clang++ lmx_configure build-fuzz -DLMX_FUZZ=ON
+    cmake --build "$LMX_BUILT" --target "${@:-fuzz_all}" -j "$LMX_JOBS"
 }

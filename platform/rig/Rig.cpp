@@ -32,7 +32,8 @@ bool Press(const std::string &bsd)
     const int device = rig->DeviceIndex(bsd);
     if (device < 0 || rig->Model().devices[device].kind != Kind::Uwb) return false;
     const bool unmounted = rig->State().Unmount(bsd);
-    return rig->State().MountLater(bsd, rig->Model().devices[device].remountDelayMs) && unmounted;
+    return rig->State().MountLater(bsd, rig->Model().devices[device].buttonRemountDelayMs) &&
+           unmounted;
 }
 
 bool Detach(const std::string &bsd)

@@ -19,7 +19,8 @@ void Unload();
 std::string StateDir();
 
 // A USB write-blocker's remount button: its volumes go away and come back
-// after the device's remountDelayMs (never for -1), with `writes` applied.
+// after the device's buttonRemountDelayMs (never for -1), with `writes`
+// applied.
 bool Press(const std::string &bsd);
 // The drive's volumes go away, or come back (with `writes` applied), at once.
 bool Detach(const std::string &bsd);

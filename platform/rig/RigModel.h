@@ -39,7 +39,8 @@ struct DeviceModel {
     bool readOnlyMedia = false;
     int64_t unmountFailures = 0;
     int64_t mountFailures = 0;
-    int64_t remountDelayMs = 0; // -1: the volumes never come back
+    int64_t remountDelayMs = 0;       // -1: the volumes never come back
+    int64_t buttonRemountDelayMs = 0; // the same after the remount button
 
     // What the selectors return; a missing record makes its selector fail.
     std::optional<Bytes> dockRecord;

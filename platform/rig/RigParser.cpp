@@ -133,9 +133,9 @@ bool RigParser::Rig(const XMLElement *root, RigModel *model)
 
 bool RigParser::Device(const XMLElement *element, DeviceModel *device)
 {
-    if (!Only(element,
-              {"bsd", "kind", "idVendor", "idProduct", "interconnect", "blockSize", "parentFails",
-               "writes", "readOnlyMedia", "unmountFailures", "mountFailures", "remountDelayMs"}))
+    if (!Only(element, {"bsd", "kind", "idVendor", "idProduct", "interconnect", "blockSize",
+                        "parentFails", "writes", "readOnlyMedia", "unmountFailures",
+                        "mountFailures", "remountDelayMs", "buttonRemountDelayMs"}))
         return false;
     const char *bsd = Text(element, "bsd");
     if (!bsd || !IsBsdName(bsd)) return Fail(element, "'bsd' must be \"disk\" and a number");
@@ -178,6 +178,10 @@ bool RigParser::Device(const XMLElement *element, DeviceModel *device)
         !Integer(element, "unmountFailures", 0, INT32_MAX, &device->unmountFailures) ||
         !Integer(element, "mountFailures", 0, INT32_MAX, &device->mountFailures) ||
         !Integer(element, "remountDelayMs", -1, 24 * 3600 * 1000, &device->remountDelayMs))
+        return false;
+    device->buttonRemountDelayMs = device->remountDelayMs;
+    if (!Integer(element, "buttonRemountDelayMs", -1, 24 * 3600 * 1000,
+                 &device->buttonRemountDelayMs))
         return false;
 
     for (const XMLElement *child = element->FirstChildElement(); child;

@@ -20,10 +20,10 @@
 #include "Rig.h"
 #include "StandInTool.h"
 
-const char *const Journey::writeBlocker = "disk3";
-const char *const Journey::writeBlockerVolume = "THUMBDRIVE";
-
 namespace {
+
+// The volume of the write-blocker's drive, on either desk.
+const QString kWriteBlockerVolume = QStringLiteral("THUMBDRIVE");
 
 // Clicks an entry, as often as it takes while the entries under
 // Administration slide into place (the tree takes no click meanwhile); true
@@ -40,10 +40,14 @@ bool click(QTreeWidget *tree, QTreeWidgetItem *item)
 
 } // namespace
 
-Journey::Journey() : sleeps([this](uint32_t ms) { wait(ms); })
+Journey::Journey(Desk desk)
+    : mDesk(desk),
+      mWriteBlocker(desk == Desk::Demo ? QStringLiteral("disk8") : QStringLiteral("disk3")),
+      sleeps([this](uint32_t ms) { wait(ms); })
 {
     ResetAppSettings();
-    if (!mRig.loadFile(QStringLiteral(LMX_JOURNEYS_DIR "/rig.xml")))
+    if (!mRig.loadFile(desk == Desk::Demo ? RigFixture::demoRig()
+                                          : QStringLiteral(LMX_JOURNEYS_DIR "/rig.xml")))
         qFatal("journey rig not loaded");
     answers.setDefaultBoxAnswer(QMessageBox::Ok);
     mButtonWatch.setInterval(5);
@@ -119,6 +123,23 @@ void Journey::pressRemountButtonWhenAsked()
     mButtonWatch.start();
 }
 
+QStringList Journey::buttonTestStates()
+{
+    const QString prompt =
+        "<html><p><b style=\"color: crimson;\">*** ACTION REQUIRED (%1 of 2) ***</b><br>"
+        "Please press the remount button on the device.</p></html>";
+    const QString waiting = "Waiting for drive to remount...";
+    return {prompt.arg(1),
+            waiting,
+            "Preparing for test...",
+            "Writing test file to drive...",
+            prompt.arg(2),
+            waiting,
+            "Checking the test file...",
+            "Test file not found.\nThe device is write-blocked.",
+            "Test complete."};
+}
+
 // The prompts come in pairs, "(1 of 2)" then "(2 of 2)"; each is answered
 // once, however long it stays up.
 void Journey::pressIfAsked()
@@ -127,8 +148,7 @@ void Journey::pressIfAsked()
     const QString prompt =
         QStringLiteral("ACTION REQUIRED (%1 of 2)").arg(mPromptsAnswered % 2 + 1);
     if (!dialog || !dialog->labelText().contains(prompt)) return;
-    const ToolRun run = RunTool(QStringLiteral("rigctl"),
-                                {QStringLiteral("press"), QString::fromLatin1(writeBlocker)},
+    const ToolRun run = RunTool(QStringLiteral("rigctl"), {QStringLiteral("press"), mWriteBlocker},
                                 mRig.rigFile(), mRig.stateDir());
     if (run.exitCode != 0) qWarning("rigctl press: %s", qPrintable(run.err));
     ++mPromptsAnswered;
@@ -138,6 +158,10 @@ void Journey::pressIfAsked()
 // Runs in place of every prescribed wait, on whichever thread waits.
 void Journey::wait(uint32_t ms)
 {
+    if (mDesk == Desk::Demo) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
     if (ms == 250) {
         // The write-block test looks every 250 ms whether the examiner has
         // taken the drive away with the button. The examiner is quick, but
@@ -150,18 +174,18 @@ void Journey::wait(uint32_t ms)
     if (ms != 1000) return;
     // A second of the write-block test looking for a volume, or of the
     // library polling a hash read.
-    if (mounted().contains(QLatin1String(writeBlockerVolume))) {
+    if (mounted().contains(kWriteBlockerVolume)) {
         mMissing = 0;
     } else if (mPresses > mRemounts) {
         // After its button the device takes its time: the test has to see
         // the drive gone (five looks) and wait once more.
         if (++mMissing == 6) {
-            rig::Attach(writeBlocker);
+            rig::Attach(mWriteBlocker.toStdString());
             mMissing = 0;
             ++mRemounts;
         }
     } else {
-        rig::Attach(writeBlocker); // after diskutil's mountDisk: at once
+        rig::Attach(mWriteBlocker.toStdString()); // after diskutil's mountDisk: at once
     }
     SleepRecorder::waitForLibraryWorkers(ms);
 }

@@ -1,11 +1,14 @@
 // One session of the program as an examiner has it: the real main window,
-// offscreen, on the journeys' rig (rig.xml beside this file, shared with the
-// stand-in tools, every volume mounted afresh) from the default settings.
-// Message boxes, save-file questions, opened links and revealed files are
-// answered or recorded by the shared test support; every prescribed wait
-// goes through the sleeper, where the rig's USB write-blocker is modelled:
-// it brings its drive back once the test has waited for it as long as the
-// device would take. The journeys' service stand-in is the caller's.
+// offscreen, on a desk of devices (a rig shared with the stand-in tools,
+// every volume mounted afresh) from the default settings. Message boxes,
+// save-file questions, opened links and revealed files are answered or
+// recorded by the shared test support. On the journeys' desk (rig.xml beside
+// this file) every prescribed wait goes through the sleeper, where the rig's
+// USB write-blocker is modelled: it brings its drive back once the test has
+// waited for it as long as the device would take. On the demo's desk
+// (rigs/demo.xml) every wait is sat out and the devices keep their own
+// timing, as in scripts/run-demo. The journeys' service stand-in is the
+// caller's.
 //     Journey j;
 //     j.start();                      // "Please Read" answered Yes, first scan done
 //     j.select("Forensic Berth");
@@ -33,11 +36,9 @@ class QCheckBox;
 
 class Journey {
 public:
-    // The rig's USB write-blocker and the volume of its drive.
-    static const char *const writeBlocker;
-    static const char *const writeBlockerVolume;
+    enum class Desk { Journeys, Demo };
 
-    Journey();
+    explicit Journey(Desk desk = Desk::Journeys);
     ~Journey();
     Journey(const Journey &) = delete;
     Journey &operator=(const Journey &) = delete;
@@ -73,6 +74,10 @@ public:
     // does, each time the write-block test's progress dialog asks for it.
     void pressRemountButtonWhenAsked();
     int presses() const { return mPresses; }
+    // What the progress dialog of the write-block test of a USB
+    // write-blocker shows, one press of its button at each prompt, when the
+    // drive blocks writes.
+    static QStringList buttonTestStates();
 
     // The volumes mounted now, by name.
     static QStringList mounted() { return RigFixture::mountedVolumes(); }
@@ -84,6 +89,8 @@ private:
     void pressIfAsked();
 
     // Before the sleeper, which reads them from the threads that wait.
+    const Desk mDesk;
+    const QString mWriteBlocker; // the desk's USB write-blocker
     RigFixture mRig;
     std::atomic<int> mPresses{0};
     std::atomic<int> mRemounts{0}; // presses answered by the drive's return

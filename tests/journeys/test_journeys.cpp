@@ -3,8 +3,8 @@
 // maker's services, and goes through the program as a user does, by the
 // navigation tree, the device combo and the buttons, checking what is shown,
 // stored, written and logged. The journeys share one activity log, in the
-// order declared, so that the last one finds on the Log page every entry the
-// others wrote.
+// order declared, so that the Log page's journey finds there every entry the
+// ones before it wrote. The last one goes to the demo's desk, in real time.
 #include <QtTest>
 
 #include <QCheckBox>
@@ -79,6 +79,7 @@ private slots:
     void settingsFollowedByTheNextScan();
     void deviceReports();
     void logPage();
+    void demoWriteBlockerInRealTime();
 
 private:
     std::unique_ptr<StandIn> services;
@@ -200,10 +201,6 @@ void TestJourneys::writeBlockTests()
                                  "Test complete."};
     const QStringList readWrite = {"Test file found.\nRemoving the test file...",
                                    "The device is read-write.", "Test complete."};
-    const QString prompt =
-        "<html><p><b style=\"color: crimson;\">*** ACTION REQUIRED (%1 of 2) ***</b><br>"
-        "Please press the remount button on the device.</p></html>";
-    const QString waiting = "Waiting for drive to remount...";
     j.pressRemountButtonWhenAsked();
 
     struct Run {
@@ -231,8 +228,7 @@ void TestJourneys::writeBlockTests()
          "is read/write."},
         {"USB Clampwell",
          "THUMBDRIVE",
-         QStringList{prompt.arg(1), waiting} + start +
-             QStringList{prompt.arg(2), waiting, "Checking the test file..."} + blocked,
+         Journey::buttonTestStates(),
          testResult("write-blocked", "seagreen"),
          {"Would you like to proceed?"},
          "Write-block test for USB Clampwell (UCW-2200871) completed successfully. The device "
@@ -540,6 +536,32 @@ void TestJourneys::logPage()
     j.saves.answer(folder.filePath("empty.txt"));
     QTest::mouseClick(child<QPushButton>(page, "buttonSave"), Qt::LeftButton);
     QCOMPARE(readFile(folder.filePath("empty.txt")), QByteArray());
+}
+
+// The write-block test of the demo's USB write-blocker, as scripts/run-demo
+// shows it: every wait sat out, the drive away for as long as the demo rig
+// says after each press of its button, one press at each prompt.
+void TestJourneys::demoWriteBlockerInRealTime()
+{
+    Journey j(Journey::Desk::Demo);
+    QVERIFY(j.start());
+    QVERIFY(j.select("USB Clampwell"));
+    QVERIFY(j.open("Product"));
+    auto &product = j.page<WidgetProduct>();
+    j.pressRemountButtonWhenAsked();
+    j.answers.boxes.clear();
+    j.answers.answerBoxes({QMessageBox::Yes});
+    ProgressDialogWatch dialogs;
+    QTest::mouseClick(child<QPushButton>(product, "buttonTest"), Qt::LeftButton);
+
+    QCOMPARE(dialogs.hidden.size(), 1);
+    QCOMPARE(dialogs.hidden[0].history, Journey::buttonTestStates());
+    QCOMPARE(Journey::text(product, "writeBlockTestResult"),
+             testResult("write-blocked", "seagreen"));
+    QCOMPARE(j.presses(), 2);
+    QCOMPARE(j.answers.titles(), QStringList{"Would you like to proceed?"});
+    QVERIFY(Journey::mounted().contains("THUMBDRIVE"));
+    QVERIFY(!QFileInfo::exists(j.volumesRoot() + "/THUMBDRIVE/TOVRATESTFILES"));
 }
 
 QTEST_MAIN(TestJourneys)

@@ -72,6 +72,9 @@ void TestRigFiles::malformed_data()
                                << "<rig text>:3: <file>: 'path' must be a relative path";
     QTest::newRow("delay") << "<rig><device bsd='disk2' kind='dock' remountDelayMs='-2'/></rig>"
                            << "'remountDelayMs' must be a number from -1 to";
+    QTest::newRow("button delay")
+        << "<rig><device bsd='disk2' kind='uwb' buttonRemountDelayMs='86400001'/></rig>"
+        << "'buttonRemountDelayMs' must be a number from -1 to 86400000";
     QTest::newRow("items") << "<rig><device bsd='disk2' kind='uwb'><deviceRecord>"
                               "<item type='1' payload='" +
                                   QString(1100, 'A') + "'/></deviceRecord></device></rig>"

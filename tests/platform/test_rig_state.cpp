@@ -51,7 +51,9 @@ private:
         "  <volume name='FAILING'><file path='old.txt' text='old'/></volume>"
         "</device>"
         "<device bsd='disk5' kind='uwb' remountDelayMs='-1'><volume name='GONE'/></device>"
-        "<device bsd='disk6' kind='uwb' remountDelayMs='200'><volume name='LATER'/></device>"
+        "<device bsd='disk6' kind='uwb' remountDelayMs='-1' buttonRemountDelayMs='200'>"
+        "  <volume name='LATER'/>"
+        "</device>"
         "</rig>";
 };
 
@@ -144,7 +146,7 @@ void TestRigState::remountButton()
     QVERIFY(!MountPoints().contains("GONE"));
     QVERIFY(!QFileInfo::exists(Volume("GONE")));
 
-    QVERIFY(rig::Press("disk6")); // back after 200 ms, also when nobody asks
+    QVERIFY(rig::Press("disk6")); // back after its button's 200 ms, also when nobody asks
     QVERIFY(!QFileInfo::exists(Volume("LATER")));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(Volume("LATER")), 10000);
     QVERIFY(MountPoints().contains("LATER"));

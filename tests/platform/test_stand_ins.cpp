@@ -55,7 +55,9 @@ void TestStandIns::init()
         "</device>"
         "<device bsd='disk4' kind='dock' unmountFailures='2' mountFailures='1'><volume name='FLAKY'/></device>"
         "<device bsd='disk5' kind='dock' remountDelayMs='-1'><volume name='NEVER'/></device>"
-        "<device bsd='disk6' kind='dock' remountDelayMs='300'><volume name='SLOW'/></device>"
+        "<device bsd='disk6' kind='uwb' remountDelayMs='300' buttonRemountDelayMs='-1'>"
+        "  <volume name='SLOW'/>"
+        "</device>"
         "</rig>");
     QVERIFY(rig::LoadFile(rigFile_.toStdString(), state_->path().toStdString()));
 }
@@ -150,7 +152,8 @@ void TestStandIns::failuresAndDelays()
     QTest::qWait(200);
     QVERIFY(!QFileInfo::exists(Volume("NEVER")));
 
-    // Back 300 ms after diskutil has ended, without anyone reading the state.
+    // Back 300 ms after diskutil has ended, without anyone reading the state;
+    // the remount button's own delay is not diskutil's.
     QCOMPARE(Disk({"unmountDisk", "/dev/disk6"}).exitCode, 0);
     QCOMPARE(Disk({"mountDisk", "/dev/disk6"}).exitCode, 0);
     QVERIFY(!QFileInfo::exists(Volume("SLOW")));
