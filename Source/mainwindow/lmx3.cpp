@@ -5,7 +5,6 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QStandardPaths>
-#include <QThread>
 
 #include "common/AppClock.h"
 #include "records/AppSettings.h"
@@ -17,6 +16,7 @@
 #include "common/ProgressUpload.h"
 #include "device/RecordText.h"
 #include "common/SaveFileDialog.h"
+#include "common/WorkerThread.h"
 #include "records/SqliteBatch.h"
 #include "pages/about/WidgetAbout.h"
 #include "pages/drive/WidgetDrive.h"
@@ -91,12 +91,10 @@ LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
 LMX3::~LMX3()
 {
     // A scan still running (the program was asked to quit meanwhile) works
-    // on the manager's lists and the device library: let it finish before
-    // anything it uses goes away. The manager quits the thread itself.
-    if (scanThread->isRunning()) scanThread->wait();
-    delete scanDialog;
-    delete manager;
+    // on the manager's lists and the device library: it ends before anything
+    // it uses goes away, and the manager with it.
     delete scanThread;
+    delete scanDialog;
     delete previousSnapshots;
     delete currentSnapshots;
 }
@@ -259,8 +257,7 @@ void LMX3::saveInfoToFile()
 void LMX3::createScanThread()
 {
     manager = new DeviceIoManager();
-    scanThread = new QThread();
-    manager->moveToThread(scanThread);
+    scanThread = new WorkerThread(manager);
     // Direct: the scan thread ends its own loop as soon as the scan is done,
     // without a trip through the GUI thread, which may be waiting for it.
     connect(manager, SIGNAL(Finished()), scanThread, SLOT(quit()), Qt::DirectConnection);
@@ -278,8 +275,8 @@ void LMX3::rescan()
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes) return;
     }
-    // The last scan's thread has not wound down yet; its rescanDone is on
-    // its way, and a second scan would rewrite the lists under it.
+    // The last scan's rescanDone has not come yet; a second scan would
+    // rewrite the lists under it.
     if (scanThread->isRunning()) return;
     // Made when the first scan starts, after the window has been drawn:
     // nothing shows it sooner.
@@ -289,7 +286,7 @@ void LMX3::rescan()
         scanDialog->setBusy(true);
     }
     scanDialog->show();
-    scanThread->start(QThread::InheritPriority);
+    scanThread->start();
     QMetaObject::invokeMethod(manager, "Scan", Qt::QueuedConnection);
 }
 

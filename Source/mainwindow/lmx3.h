@@ -10,7 +10,6 @@
 
 class DeviceIoManager;
 class ProgressUpload;
-class QThread;
 class QTreeWidgetItem;
 class WidgetAbout;
 class WidgetDrive;
@@ -19,6 +18,7 @@ class WidgetHpaDco;
 class WidgetLog;
 class WidgetProduct;
 class WidgetSettings;
+class WorkerThread;
 struct Device;
 
 // The pages of the stack, and the entries of the navigation tree.
@@ -75,7 +75,7 @@ private:
     WidgetLog *pageLog;
     WidgetAbout *pageAbout;
     DeviceIoManager *manager = nullptr; // lives on the scan thread
-    QThread *scanThread = nullptr;
+    WorkerThread *scanThread = nullptr; // owns the manager
     Device *currentDevice = nullptr;
     QList<DeviceSnapshot> *previousSnapshots = nullptr;
     QList<DeviceSnapshot> *currentSnapshots = nullptr;

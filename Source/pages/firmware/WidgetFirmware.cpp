@@ -3,7 +3,6 @@
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QProcess>
-#include <QThread>
 #include <QUrl>
 
 #include "common/AppClock.h"
@@ -13,6 +12,7 @@
 #include "FirmwareSoap.h"
 #include "device/IdentificationRules.h"
 #include "common/PageTexts.h"
+#include "common/WorkerThread.h"
 #include "device/RecordText.h"
 
 using namespace FirmwarePageTexts;
@@ -47,17 +47,6 @@ void WidgetFirmware::buildForm()
     connect(ui.buttonTunewright, SIGNAL(clicked()), this, SLOT(goToTunewright()));
     requestCount = 0;
     showNoDeviceMessage();
-}
-
-WidgetFirmware::~WidgetFirmware()
-{
-    for (const Check &check : checks)
-        check.thread->quit();
-    for (const Check &check : checks) {
-        check.thread->wait();
-        delete check.client;
-        delete check.thread;
-    }
 }
 
 void WidgetFirmware::refresh(const Device *record)
@@ -132,8 +121,8 @@ void WidgetFirmware::checkForUpdates()
     ui.status->setText(QStringLiteral("Checking for updates..."));
     ui.buttonCheck->setEnabled(false);
 
-    auto *thread = new QThread;
     auto *client = new FirmwareSoap;
+    auto *thread = new WorkerThread(client, this);
     soap = client;
     // Direct (quit() may be called from any thread): the thread ends as soon
     // as its call has, without a trip through this side's event loop.
@@ -141,11 +130,9 @@ void WidgetFirmware::checkForUpdates()
     connect(client, SIGNAL(error(QString)), thread, SLOT(quit()), Qt::DirectConnection);
     connect(client, SIGNAL(error(QString)), this, SLOT(error(QString)));
     connect(client, SIGNAL(previewRetrieved()), this, SLOT(updateFound()));
-    // Queued to this page after the client's outcome, which it therefore
-    // follows: the outcome is read before the client goes.
-    connect(thread, &QThread::finished, this, [this, client] { dispose(client); });
-    checks.append({thread, client});
-    client->moveToThread(thread);
+    // After the client's outcome, which it therefore follows: the outcome is
+    // read before the client goes. A check set aside goes the same way.
+    connect(thread, &WorkerThread::finished, thread, &QObject::deleteLater);
     thread->start();
     QMetaObject::invokeMethod(client, "getCurrentFirmwarePreview", Qt::QueuedConnection,
                               Q_ARG(QString, productName), Q_ARG(int, productId),
@@ -156,7 +143,7 @@ void WidgetFirmware::updateFound()
 {
     ensureForm();
     // The outcome of a check that a refresh has set aside is not shown.
-    if (!soap || sender() != soap) return;
+    if (!soap || sender() != soap.data()) return;
     ui.buttonCheck->setEnabled(true);
     const FirmwarePreview preview = soap->preview();
     soap = nullptr;
@@ -173,7 +160,7 @@ void WidgetFirmware::updateFound()
 void WidgetFirmware::error(QString message)
 {
     ensureForm();
-    if (!soap || sender() != soap) return;
+    if (!soap || sender() != soap.data()) return;
     soap = nullptr;
     // The status and the disabled button stay until the next refresh.
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok, this);
@@ -212,17 +199,4 @@ void WidgetFirmware::goToTunewright()
         return;
     if (!QDesktopServices::openUrl(QUrl(tunewrightLink, QUrl::TolerantMode)))
         QMessageBox::critical(this, QStringLiteral("Could not open link"), couldNotOpenLinkText());
-}
-
-void WidgetFirmware::dispose(FirmwareSoap *client)
-{
-    if (soap == client) soap = nullptr; // its outcome never came: nothing to read
-    for (int i = 0; i < checks.size(); ++i) {
-        if (checks.at(i).client != client) continue;
-        const Check check = checks.takeAt(i);
-        check.thread->wait(); // finished() comes just before the thread's very end
-        delete check.client;
-        delete check.thread;
-        return;
-    }
 }
