@@ -1,6 +1,5 @@
 #include "mainwindow/lmx3.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
@@ -11,12 +10,14 @@
 #include "device/Device.h"
 #include "scan/DeviceIoManager.h"
 #include "records/DeviceReport.h"
+#include "records/ReportSaveRules.h"
 #include "mainwindow/FirstPaint.h"
 #include "mainwindow/MainWindowRules.h"
 #include "common/ProgressUpload.h"
 #include "device/RecordText.h"
 #include "common/SaveFileDialog.h"
 #include "common/WorkerThread.h"
+#include "scan/ScanRules.h"
 #include "records/SqliteBatch.h"
 #include "pages/about/WidgetAbout.h"
 #include "pages/drive/WidgetDrive.h"
@@ -25,15 +26,6 @@
 #include "pages/log/WidgetLog.h"
 #include "pages/product/WidgetProduct.h"
 #include "pages/settings/WidgetSettings.h"
-
-namespace {
-
-// The tree's entries, in TabIndex order.
-const char *const kTabNames[8] = {"Drive",    "Product",        "HPA/DCO Behavior",
-                                  "Firmware", "Administration", "Settings",
-                                  "Log",      "About"};
-
-} // namespace
 
 LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
 {
@@ -55,7 +47,7 @@ LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
     ui.stackedWidget->addWidget(pageProduct);
     ui.stackedWidget->addWidget(pageHpaDco);
     ui.stackedWidget->addWidget(pageFirmware);
-    ui.stackedWidget->addWidget(new QLabel(QStringLiteral("Administration")));
+    ui.stackedWidget->addWidget(new QLabel(tabName(TabAdministration)));
     ui.stackedWidget->addWidget(pageSettings);
     ui.stackedWidget->addWidget(pageLog);
     ui.stackedWidget->addWidget(pageAbout);
@@ -108,7 +100,7 @@ void LMX3::buildNavigation()
 
     QTreeWidgetItem *administration = nullptr;
     for (int tab = TabDrive; tab <= TabAbout; ++tab) {
-        auto *item = new QTreeWidgetItem(QStringList(QString::fromLatin1(kTabNames[tab])));
+        auto *item = new QTreeWidgetItem(QStringList(tabName(tab)));
         item->setData(0, Qt::UserRole, tab);
         if ((tab == TabSettings || tab == TabLog) && administration)
             administration->addChild(item);
@@ -230,28 +222,19 @@ void LMX3::switchToFirmware()
 
 void LMX3::saveInfoToFile()
 {
-    int type = AppSettings::reportType();
-    if (type != 1) type = 0; // a stored type the Settings page never writes means HTML
-    const QString filters[2] = {QStringLiteral("HTML File (*.html)"),
-                                QStringLiteral("Text File (*.txt)")};
-    const QString extensions[2] = {QStringLiteral(".html"), QStringLiteral(".txt")};
-    QString selectedFilter = filters[type];
-    const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                          QDir::separator() + QStringLiteral("New Device Report") +
-                          extensions[type];
+    const int type = AppSettings::reportType();
+    QString selectedFilter = ReportSaveRules::selectedFilter(type);
+    const QString start = ReportSaveRules::proposedPath(
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), type);
 
     const QString fileName = SaveFileDialog::getSaveFileName(
-        this, QStringLiteral("Save Device Information"), start,
-        QStringLiteral("HTML File (*.html);;Text File (*.txt)"), &selectedFilter);
+        this, saveReportCaption(), start, ReportSaveRules::filters(), &selectedFilter);
     if (fileName.isEmpty()) return;
 
     const Device device = manager->device(selectedDeviceIndex());
     const QDateTime scanTime = manager->lastScanTime();
-    const bool asText = !fileName.endsWith(QLatin1String(".html"));
-    if (!DeviceReport::save(asText, fileName, &device, &scanTime))
-        QMessageBox::critical(this, QStringLiteral("Failed to save log"),
-                              QStringLiteral("Unable to save file. If the file is open in another "
-                                             "app, please close it before saving."));
+    if (!DeviceReport::save(ReportSaveRules::savesAsText(fileName), fileName, &device, &scanTime))
+        QMessageBox::critical(this, saveFailedTitle(), saveFailedText());
 }
 
 void LMX3::createScanThread()
@@ -267,12 +250,9 @@ void LMX3::createScanThread()
 void LMX3::rescan()
 {
     if (AppSettings::warnRescan()) {
-        const QMessageBox::StandardButton answer = QMessageBox::question(
-            this, QStringLiteral("Please Read"),
-            QStringLiteral("Scanning for Tovra products may temporarily dismount any attached hard "
-                           "drives. Please ensure all data transfers have ended before "
-                           "continuing.\n\nWould you like to proceed?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        const QMessageBox::StandardButton answer =
+            QMessageBox::question(this, scanQuestionTitle(), scanQuestionText(),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes) return;
     }
     // The last scan's rescanDone has not come yet; a second scan would
@@ -282,7 +262,7 @@ void LMX3::rescan()
     // nothing shows it sooner.
     if (!scanDialog) {
         scanDialog = new ProgressUpload(true, nullptr);
-        scanDialog->setLabelText(QStringLiteral("Scanning for devices..."));
+        scanDialog->setLabelText(scanProgressText());
         scanDialog->setBusy(true);
     }
     scanDialog->show();
@@ -293,10 +273,8 @@ void LMX3::rescan()
 void LMX3::rescanDone()
 {
     const int count = manager->deviceCount();
-    for (int i = 0; i < count; ++i) {
-        const Device d = manager->device(i);
-        if (!d.isUwbDevice && d.dock.version <= 2) manager->getSmartData(i);
-    }
+    for (int i = 0; i < count; ++i)
+        if (fetchesSmartDataAfterScan(manager->device(i))) manager->getSmartData(i);
     ui.buttonSave->setVisible(count > 0);
     refreshDeviceList();
     updateTimestamp();
@@ -324,11 +302,13 @@ void LMX3::refreshDeviceList()
         takeDeviceSnapshot();
         logDeviceChanges();
 
+        const int page = pageAfterScan(ui.stackedWidget->currentIndex(), count,
+                                       count > 0 && manager->device(0).drive.present);
         if (combo->count() == 0) {
-            combo->addItem(QStringLiteral("No devices found."), -1);
-        } else if (ui.stackedWidget->currentIndex() == TabAbout) {
+            combo->addItem(noDevicesText(), -1);
+        } else if (page != -1) {
             combo->setCurrentIndex(0);
-            switchToTab(manager->device(0).drive.present ? TabDrive : TabProduct);
+            switchToTab(TabIndex(page));
         }
         combo->blockSignals(false);
     }
@@ -370,16 +350,12 @@ void LMX3::showIncompatibleDevices()
     for (int i = 0; i < count; ++i)
         lines += incompatibleDeviceText(manager->incompatibleDevice(i));
 
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Incompatible Devices"),
-                    QStringLiteral("Some devices detected are not compatible with Lumaris."));
+    QMessageBox box(QMessageBox::Warning, incompatibleDevicesTitle(), incompatibleDevicesText());
     box.setDetailedText(lines);
     box.exec();
 }
 
 void LMX3::updateTimestamp()
 {
-    const QDateTime scanTime = manager->lastScanTime();
-    ui.timestamp->setText(QStringLiteral("Information last retrieved at %1 (%2 ago).")
-                              .arg(scanTime.toString(QStringLiteral("h:mm AP on MMMM d, yyyy")),
-                                   timeSinceText(scanTime)));
+    ui.timestamp->setText(timestampText(manager->lastScanTime()));
 }

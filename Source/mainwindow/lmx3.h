@@ -6,6 +6,7 @@
 
 #include "records/ActivityLog.h"
 #include "mainwindow/DeviceSnapshot.h"
+#include "mainwindow/MainWindowRules.h"
 #include "ui_lmx3.h"
 
 class DeviceIoManager;
@@ -20,18 +21,6 @@ class WidgetProduct;
 class WidgetSettings;
 class WorkerThread;
 struct Device;
-
-// The pages of the stack, and the entries of the navigation tree.
-enum TabIndex {
-    TabDrive = 0,
-    TabProduct = 1,
-    TabHpaDco = 2,
-    TabFirmware = 3,
-    TabAdministration = 4, // a tree heading; its page is never shown
-    TabSettings = 5,
-    TabLog = 6,
-    TabAbout = 7,
-};
 
 // The application's main window: navigation tree, page stack, device combo,
 // rescan and report saving. It owns the activity log and, for its whole
