@@ -52,11 +52,17 @@ void WidgetFirmware::buildForm()
 void WidgetFirmware::refresh(const Device *record)
 {
     ensureForm();
-    soap = nullptr;
+    // Every tab switch, selection and scan end refreshes: only another
+    // device sets the check aside.
+    if (soap && !keepsCheck(m_checked, record)) soap = nullptr;
     showNoDeviceMessage();
     // Also forget a record that is gone: a later check must not read it.
     device = record;
     if (record) showDetails(record);
+    if (soap) {
+        ui.status->setText(checkingStatus());
+        ui.buttonCheck->setEnabled(false);
+    }
 }
 
 void WidgetFirmware::showNoDeviceMessage()
@@ -88,6 +94,11 @@ void WidgetFirmware::showDetails(const Device *record)
     ui.groupCheck->show();
     showValue(ui.firmware, firmwareVersion);
     showValue(ui.device, productName);
+    showCheckable();
+}
+
+void WidgetFirmware::showCheckable()
+{
     ui.status->setText(detailsStatus(productName, firmwareVersion));
     ui.buttonCheck->setEnabled(canCheck(productName, firmwareVersion, productId, oxChipType));
 }
@@ -95,6 +106,8 @@ void WidgetFirmware::showDetails(const Device *record)
 void WidgetFirmware::checkForUpdates()
 {
     ensureForm();
+    // The shown device's answer is on its way.
+    if (soap) return;
     refresh(device);
     if (!canCheck(productName, firmwareVersion, productId, oxChipType)) {
         QMessageBox::critical(this, QStringLiteral("Can't check for updates"),
@@ -118,12 +131,13 @@ void WidgetFirmware::checkForUpdates()
     // A count reset by the limit takes effect only for a check that goes.
     requestCount = (limit.resetCount ? 0 : requestCount) + 1;
     AppSettings::setLastFirmwareCheck(qulonglong(AppClock::currentMSecsSinceEpoch()));
-    ui.status->setText(QStringLiteral("Checking for updates..."));
+    ui.status->setText(checkingStatus());
     ui.buttonCheck->setEnabled(false);
 
     auto *client = new FirmwareSoap;
     auto *thread = new WorkerThread(client, this);
     soap = client;
+    m_checked = checkedDevice(*device);
     // Direct (quit() may be called from any thread): the thread ends as soon
     // as its call has, without a trip through this side's event loop.
     connect(client, SIGNAL(previewRetrieved()), thread, SLOT(quit()), Qt::DirectConnection);
@@ -162,10 +176,12 @@ void WidgetFirmware::error(QString message)
     ensureForm();
     if (!soap || sender() != soap.data()) return;
     soap = nullptr;
-    // The status and the disabled button stay until the next refresh.
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText); // the service's own words, perhaps
     box.exec();
+    // The check is over: the page is as it was before it, so that the user
+    // may try again.
+    if (!soap) showCheckable();
 }
 
 QString WidgetFirmware::setTunewrightButton()

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "common/LazyPage.h"
+#include "pages/firmware/FirmwarePageTexts.h"
 #include "ui_WidgetFirmware.h"
 
 class ActivityLog;
@@ -22,8 +23,9 @@ public:
     // waits for the checks still under way (each ends within its time-outs).
     WidgetFirmware(ActivityLog *log, QWidget *parent = nullptr);
 
-    // Shows the device, or the no-device message for null. Starts the page
-    // afresh: the outcome of a check still under way is no longer shown.
+    // Shows the device, or the no-device message for null. A check under way
+    // for the same device goes on (its outcome is shown when it comes); for
+    // another device, or none, it is set aside and its outcome not shown.
     void refresh(const Device *device);
 
 public slots:
@@ -37,6 +39,8 @@ private:
 
     void showNoDeviceMessage();
     void showDetails(const Device *device);
+    // The status and check button of the details, before or after a check.
+    void showCheckable();
     QString setTunewrightButton();
 
     Ui_WidgetFirmware ui;
@@ -50,6 +54,7 @@ private:
     // The client whose outcome the page shows next; it goes with its thread.
     QPointer<FirmwareSoap> soap;
     int requestCount = 0;
+    FirmwarePageTexts::CheckedDevice m_checked; // what soap was asked about
 };
 
 #endif
