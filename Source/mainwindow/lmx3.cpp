@@ -73,11 +73,12 @@ LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
     // The first scan may open with a question: it comes up over a window
     // that is already drawn, not over an empty frame.
     FirstPaint::waitFor(this, 1000);
+    // A due update check asks its question once the first scan has ended and
+    // its boxes are closed, not over them; at once when the user declined
+    // the scan.
+    m_appCheckAfterScan = true;
     rescan();
-
-    if (appCheckDue(AppSettings::appCheckFrequency(), AppSettings::lastAppCheck(),
-                    QDateTime::fromMSecsSinceEpoch(AppClock::currentMSecsSinceEpoch())))
-        pageAbout->checkForUpdates(false);
+    if (!scanThread->isRunning()) checkForAppUpdateWhenDue();
 }
 
 LMX3::~LMX3()
@@ -280,6 +281,15 @@ void LMX3::rescanDone()
     updateTimestamp();
     refreshAllTabs();
     scanDialog->close();
+    if (m_appCheckAfterScan) checkForAppUpdateWhenDue();
+}
+
+void LMX3::checkForAppUpdateWhenDue()
+{
+    m_appCheckAfterScan = false;
+    if (appCheckDue(AppSettings::appCheckFrequency(), AppSettings::lastAppCheck(),
+                    QDateTime::fromMSecsSinceEpoch(AppClock::currentMSecsSinceEpoch())))
+        pageAbout->checkForUpdates(false);
 }
 
 void LMX3::refreshDeviceList()

@@ -54,6 +54,7 @@ private:
     void logDeviceChanges();
     void showIncompatibleDevices();
     void updateTimestamp();
+    void checkForAppUpdateWhenDue();
 
     Ui_LMX3Class ui;
     WidgetDrive *pageDrive;
@@ -70,6 +71,8 @@ private:
     QList<DeviceSnapshot> *currentSnapshots = nullptr;
     ActivityLog log;
     ProgressUpload *scanDialog = nullptr;
+    // The start-up update check waits for the first scan and its boxes.
+    bool m_appCheckAfterScan = false;
 };
 
 #endif
