@@ -6,6 +6,81 @@
 #include "device/IncompatibleDevice.h"
 #include "device/RecordText.h"
 
+namespace {
+
+// The tree's entries, in TabIndex order.
+const char *const kTabNames[8] = {"Drive",    "Product",        "HPA/DCO Behavior",
+                                  "Firmware", "Administration", "Settings",
+                                  "Log",      "About"};
+
+} // namespace
+
+QString tabName(int tab)
+{
+    return tab >= TabDrive && tab <= TabAbout ? QString::fromLatin1(kTabNames[tab]) : QString();
+}
+
+int pageAfterScan(int shownPage, int deviceCount, bool firstDeviceHasDrive)
+{
+    if (deviceCount <= 0 || shownPage != TabAbout) return -1;
+    return firstDeviceHasDrive ? TabDrive : TabProduct;
+}
+
+QString scanQuestionTitle()
+{
+    return QStringLiteral("Please Read");
+}
+
+QString scanQuestionText()
+{
+    return QStringLiteral("Scanning for Tovra products may temporarily dismount any attached hard "
+                          "drives. Please ensure all data transfers have ended before "
+                          "continuing.\n\nWould you like to proceed?");
+}
+
+QString scanProgressText()
+{
+    return QStringLiteral("Scanning for devices...");
+}
+
+QString noDevicesText()
+{
+    return QStringLiteral("No devices found.");
+}
+
+QString incompatibleDevicesTitle()
+{
+    return QStringLiteral("Incompatible Devices");
+}
+
+QString incompatibleDevicesText()
+{
+    return QStringLiteral("Some devices detected are not compatible with Lumaris.");
+}
+
+QString timestampText(const QDateTime &scanTime, const QDateTime &now)
+{
+    return QStringLiteral("Information last retrieved at %1 (%2 ago).")
+        .arg(scanTime.toString(QStringLiteral("h:mm AP on MMMM d, yyyy")),
+             timeSinceText(scanTime, now));
+}
+
+QString saveReportCaption()
+{
+    return QStringLiteral("Save Device Information");
+}
+
+QString saveFailedTitle()
+{
+    return QStringLiteral("Failed to save log");
+}
+
+QString saveFailedText()
+{
+    return QStringLiteral("Unable to save file. If the file is open in another app, please close "
+                          "it before saving.");
+}
+
 QString timeSinceText(const QDateTime &when, const QDateTime &now)
 {
     const int s = int(when.secsTo(now));

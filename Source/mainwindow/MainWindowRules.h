@@ -9,6 +9,53 @@ struct IncompatibleDevice;
 
 // The main window's texts and decisions, apart from its widgets.
 
+// The pages of the stack, and the entries of the navigation tree.
+enum TabIndex {
+    TabDrive = 0,
+    TabProduct = 1,
+    TabHpaDco = 2,
+    TabFirmware = 3,
+    TabAdministration = 4, // a tree heading; its page is never shown
+    TabSettings = 5,
+    TabLog = 6,
+    TabAbout = 7,
+};
+
+// A tab's entry in the navigation tree: "Drive", "Product", "HPA/DCO
+// Behavior", "Firmware", "Administration", "Settings", "Log", "About"; empty
+// for a number that is no tab.
+QString tabName(int tab);
+
+// The page to open once a scan has rebuilt the device list, or -1 to stay:
+// from the About page, where the window opens, the first device's Drive page,
+// or its Product page when it has no drive; with no device, or from any other
+// page, the window stays where the user is.
+int pageAfterScan(int shownPage, int deviceCount, bool firstDeviceHasDrive);
+
+// The question before a scan, when the settings ask for it.
+QString scanQuestionTitle();
+QString scanQuestionText();
+// The busy dialog's label during a scan.
+QString scanProgressText();
+// The device combo's only entry when a scan found nothing.
+QString noDevicesText();
+// The box that lists the devices a scan did not accept (their lines:
+// incompatibleDeviceText).
+QString incompatibleDevicesTitle();
+QString incompatibleDevicesText();
+
+// "Information last retrieved at %1 (%2 ago).": the scan time as
+// "h:mm AP on MMMM d, yyyy" and the time since it; an empty %1 and "0
+// seconds" before any scan.
+QString timestampText(const QDateTime &scanTime,
+                      const QDateTime &now = QDateTime::currentDateTime());
+
+// Saving the selected device's report: the save question's caption, and the
+// box when the file cannot be written.
+QString saveReportCaption();
+QString saveFailedTitle();
+QString saveFailedText();
+
 // The elapsed time from `when` to `now` in words: "5 seconds", "1 minute",
 // "2 hours". Negative for a moment in the future; "0 seconds" from a moment
 // that is not valid (before the first scan).

@@ -1,23 +1,24 @@
 #include "mainwindow/lmx3.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QStandardPaths>
-#include <QThread>
 
 #include "common/AppClock.h"
 #include "records/AppSettings.h"
 #include "device/Device.h"
 #include "scan/DeviceIoManager.h"
 #include "records/DeviceReport.h"
+#include "records/ReportSaveRules.h"
 #include "mainwindow/FirstPaint.h"
 #include "mainwindow/MainWindowRules.h"
 #include "common/ProgressUpload.h"
 #include "device/RecordText.h"
 #include "common/SaveFileDialog.h"
 #include "common/Version.h"
+#include "common/WorkerThread.h"
+#include "scan/ScanRules.h"
 #include "records/SqliteBatch.h"
 #include "pages/about/WidgetAbout.h"
 #include "pages/drive/WidgetDrive.h"
@@ -26,15 +27,6 @@
 #include "pages/log/WidgetLog.h"
 #include "pages/product/WidgetProduct.h"
 #include "pages/settings/WidgetSettings.h"
-
-namespace {
-
-// The tree's entries, in TabIndex order.
-const char *const kTabNames[8] = {"Drive",    "Product",        "HPA/DCO Behavior",
-                                  "Firmware", "Administration", "Settings",
-                                  "Log",      "About"};
-
-} // namespace
 
 LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
 {
@@ -56,7 +48,7 @@ LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
     ui.stackedWidget->addWidget(pageProduct);
     ui.stackedWidget->addWidget(pageHpaDco);
     ui.stackedWidget->addWidget(pageFirmware);
-    ui.stackedWidget->addWidget(new QLabel(QStringLiteral("Administration")));
+    ui.stackedWidget->addWidget(new QLabel(tabName(TabAdministration)));
     ui.stackedWidget->addWidget(pageSettings);
     ui.stackedWidget->addWidget(pageLog);
     ui.stackedWidget->addWidget(pageAbout);
@@ -82,22 +74,21 @@ LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
     // The first scan may open with a question: it comes up over a window
     // that is already drawn, not over an empty frame.
     FirstPaint::waitFor(this, 1000);
+    // A due update check asks its question once the first scan has ended and
+    // its boxes are closed, not over them; at once when the user declined
+    // the scan.
+    m_appCheckAfterScan = true;
     rescan();
-
-    if (appCheckDue(AppSettings::appCheckFrequency(), AppSettings::lastAppCheck(),
-                    QDateTime::fromMSecsSinceEpoch(AppClock::currentMSecsSinceEpoch())))
-        pageAbout->checkForUpdates(false);
+    if (!scanThread->isRunning()) checkForAppUpdateWhenDue();
 }
 
 LMX3::~LMX3()
 {
     // A scan still running (the program was asked to quit meanwhile) works
-    // on the manager's lists and the device library: let it finish before
-    // anything it uses goes away. The manager quits the thread itself.
-    if (scanThread->isRunning()) scanThread->wait();
-    delete scanDialog;
-    delete manager;
+    // on the manager's lists and the device library: it ends before anything
+    // it uses goes away, and the manager with it.
     delete scanThread;
+    delete scanDialog;
     delete previousSnapshots;
     delete currentSnapshots;
 }
@@ -111,7 +102,7 @@ void LMX3::buildNavigation()
 
     QTreeWidgetItem *administration = nullptr;
     for (int tab = TabDrive; tab <= TabAbout; ++tab) {
-        auto *item = new QTreeWidgetItem(QStringList(QString::fromLatin1(kTabNames[tab])));
+        auto *item = new QTreeWidgetItem(QStringList(tabName(tab)));
         item->setData(0, Qt::UserRole, tab);
         if ((tab == TabSettings || tab == TabLog) && administration)
             administration->addChild(item);
@@ -233,35 +224,25 @@ void LMX3::switchToFirmware()
 
 void LMX3::saveInfoToFile()
 {
-    int type = AppSettings::reportType();
-    if (type != 1) type = 0; // a stored type the Settings page never writes means HTML
-    const QString filters[2] = {QStringLiteral("HTML File (*.html)"),
-                                QStringLiteral("Text File (*.txt)")};
-    const QString extensions[2] = {QStringLiteral(".html"), QStringLiteral(".txt")};
-    QString selectedFilter = filters[type];
-    const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                          QDir::separator() + QStringLiteral("New Device Report") +
-                          extensions[type];
+    const int type = AppSettings::reportType();
+    QString selectedFilter = ReportSaveRules::selectedFilter(type);
+    const QString start = ReportSaveRules::proposedPath(
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), type);
 
     const QString fileName = SaveFileDialog::getSaveFileName(
-        this, QStringLiteral("Save Device Information"), start,
-        QStringLiteral("HTML File (*.html);;Text File (*.txt)"), &selectedFilter);
+        this, saveReportCaption(), start, ReportSaveRules::filters(), &selectedFilter);
     if (fileName.isEmpty()) return;
 
     const Device device = manager->device(selectedDeviceIndex());
     const QDateTime scanTime = manager->lastScanTime();
-    const bool asText = !fileName.endsWith(QLatin1String(".html"));
-    if (!DeviceReport::save(asText, fileName, &device, &scanTime))
-        QMessageBox::critical(this, QStringLiteral("Failed to save log"),
-                              QStringLiteral("Unable to save file. If the file is open in another "
-                                             "app, please close it before saving."));
+    if (!DeviceReport::save(ReportSaveRules::savesAsText(fileName), fileName, &device, &scanTime))
+        QMessageBox::critical(this, saveFailedTitle(), saveFailedText());
 }
 
 void LMX3::createScanThread()
 {
     manager = new DeviceIoManager();
-    scanThread = new QThread();
-    manager->moveToThread(scanThread);
+    scanThread = new WorkerThread(manager);
     // Direct: the scan thread ends its own loop as soon as the scan is done,
     // without a trip through the GUI thread, which may be waiting for it.
     connect(manager, SIGNAL(Finished()), scanThread, SLOT(quit()), Qt::DirectConnection);
@@ -271,41 +252,45 @@ void LMX3::createScanThread()
 void LMX3::rescan()
 {
     if (AppSettings::warnRescan()) {
-        const QMessageBox::StandardButton answer = QMessageBox::question(
-            this, QStringLiteral("Please Read"),
-            QStringLiteral("Scanning for Tovra products may temporarily dismount any attached hard "
-                           "drives. Please ensure all data transfers have ended before "
-                           "continuing.\n\nWould you like to proceed?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        const QMessageBox::StandardButton answer =
+            QMessageBox::question(this, scanQuestionTitle(), scanQuestionText(),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes) return;
     }
-    // The last scan's thread has not wound down yet; its rescanDone is on
-    // its way, and a second scan would rewrite the lists under it.
+    // The last scan's rescanDone has not come yet; a second scan would
+    // rewrite the lists under it.
     if (scanThread->isRunning()) return;
     // Made when the first scan starts, after the window has been drawn:
     // nothing shows it sooner.
     if (!scanDialog) {
         scanDialog = new ProgressUpload(true, nullptr);
-        scanDialog->setLabelText(QStringLiteral("Scanning for devices..."));
+        scanDialog->setLabelText(scanProgressText());
         scanDialog->setBusy(true);
     }
     scanDialog->show();
-    scanThread->start(QThread::InheritPriority);
+    scanThread->start();
     QMetaObject::invokeMethod(manager, "Scan", Qt::QueuedConnection);
 }
 
 void LMX3::rescanDone()
 {
     const int count = manager->deviceCount();
-    for (int i = 0; i < count; ++i) {
-        const Device d = manager->device(i);
-        if (!d.isUwbDevice && d.dock.version <= 2) manager->getSmartData(i);
-    }
+    for (int i = 0; i < count; ++i)
+        if (fetchesSmartDataAfterScan(manager->device(i))) manager->getSmartData(i);
     ui.buttonSave->setVisible(count > 0);
     refreshDeviceList();
     updateTimestamp();
     refreshAllTabs();
     scanDialog->close();
+    if (m_appCheckAfterScan) checkForAppUpdateWhenDue();
+}
+
+void LMX3::checkForAppUpdateWhenDue()
+{
+    m_appCheckAfterScan = false;
+    if (appCheckDue(AppSettings::appCheckFrequency(), AppSettings::lastAppCheck(),
+                    QDateTime::fromMSecsSinceEpoch(AppClock::currentMSecsSinceEpoch())))
+        pageAbout->checkForUpdates(false);
 }
 
 void LMX3::refreshDeviceList()
@@ -328,11 +313,13 @@ void LMX3::refreshDeviceList()
         takeDeviceSnapshot();
         logDeviceChanges();
 
+        const int page = pageAfterScan(ui.stackedWidget->currentIndex(), count,
+                                       count > 0 && manager->device(0).drive.present);
         if (combo->count() == 0) {
-            combo->addItem(QStringLiteral("No devices found."), -1);
-        } else if (ui.stackedWidget->currentIndex() == TabAbout) {
+            combo->addItem(noDevicesText(), -1);
+        } else if (page != -1) {
             combo->setCurrentIndex(0);
-            switchToTab(manager->device(0).drive.present ? TabDrive : TabProduct);
+            switchToTab(TabIndex(page));
         }
         combo->blockSignals(false);
     }
@@ -374,16 +361,12 @@ void LMX3::showIncompatibleDevices()
     for (int i = 0; i < count; ++i)
         lines += incompatibleDeviceText(manager->incompatibleDevice(i));
 
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Incompatible Devices"),
-                    QStringLiteral("Some devices detected are not compatible with Lumaris."));
+    QMessageBox box(QMessageBox::Warning, incompatibleDevicesTitle(), incompatibleDevicesText());
     box.setDetailedText(lines);
     box.exec();
 }
 
 void LMX3::updateTimestamp()
 {
-    const QDateTime scanTime = manager->lastScanTime();
-    ui.timestamp->setText(QStringLiteral("Information last retrieved at %1 (%2 ago).")
-                              .arg(scanTime.toString(QStringLiteral("h:mm AP on MMMM d, yyyy")),
-                                   timeSinceText(scanTime)));
+    ui.timestamp->setText(timestampText(manager->lastScanTime()));
 }

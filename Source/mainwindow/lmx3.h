@@ -6,11 +6,11 @@
 
 #include "records/ActivityLog.h"
 #include "mainwindow/DeviceSnapshot.h"
+#include "mainwindow/MainWindowRules.h"
 #include "ui_lmx3.h"
 
 class DeviceIoManager;
 class ProgressUpload;
-class QThread;
 class QTreeWidgetItem;
 class WidgetAbout;
 class WidgetDrive;
@@ -19,19 +19,8 @@ class WidgetHpaDco;
 class WidgetLog;
 class WidgetProduct;
 class WidgetSettings;
+class WorkerThread;
 struct Device;
-
-// The pages of the stack, and the entries of the navigation tree.
-enum TabIndex {
-    TabDrive = 0,
-    TabProduct = 1,
-    TabHpaDco = 2,
-    TabFirmware = 3,
-    TabAdministration = 4, // a tree heading; its page is never shown
-    TabSettings = 5,
-    TabLog = 6,
-    TabAbout = 7,
-};
 
 // The application's main window: navigation tree, page stack, device combo,
 // rescan and report saving. It owns the activity log and, for its whole
@@ -65,6 +54,7 @@ private:
     void logDeviceChanges();
     void showIncompatibleDevices();
     void updateTimestamp();
+    void checkForAppUpdateWhenDue();
 
     Ui_LMX3Class ui;
     WidgetDrive *pageDrive;
@@ -75,12 +65,14 @@ private:
     WidgetLog *pageLog;
     WidgetAbout *pageAbout;
     DeviceIoManager *manager = nullptr; // lives on the scan thread
-    QThread *scanThread = nullptr;
+    WorkerThread *scanThread = nullptr; // owns the manager
     Device *currentDevice = nullptr;
     QList<DeviceSnapshot> *previousSnapshots = nullptr;
     QList<DeviceSnapshot> *currentSnapshots = nullptr;
     ActivityLog log;
     ProgressUpload *scanDialog = nullptr;
+    // The start-up update check waits for the first scan and its boxes.
+    bool m_appCheckAfterScan = false;
 };
 
 #endif

@@ -13,6 +13,7 @@
 
 #include "common/AppClock.h"
 #include "common/Maker.h"
+#include "common/WorkerThread.h"
 #include "records/AppSettings.h"
 #include "AppSettingsReset.h"
 #include "CannedAnswers.h"
@@ -71,7 +72,9 @@ private slots:
     void serviceError();
     void rateLimit();
     void declinedQuestionChangesNothing();
-    void refreshSetsACheckAside();
+    void refreshDuringACheck_data();
+    void refreshDuringACheck();
+    void setAsideAnswerNotShownOverTheNext();
     void closingDuringACheck();
     void tunewright_data();
     void tunewright();
@@ -80,6 +83,8 @@ private slots:
 private:
     // Clicks "Check for Updates" and waits until the page has the outcome.
     void check(WidgetFirmware &page);
+    // Waits until every check the page started has ended, shown or not.
+    static void waitForChecks(WidgetFirmware &page);
 
     std::unique_ptr<ServiceDouble> service;
     qint64 now = Q_INT64_C(1718000000000);
@@ -114,6 +119,11 @@ void TestFirmwarePage::check(WidgetFirmware &page)
     button->click();
     auto *status = child<QLabel>(page, "status");
     QTRY_VERIFY_WITH_TIMEOUT(status->text() != checking || button->isEnabled(), 15000);
+}
+
+void TestFirmwarePage::waitForChecks(WidgetFirmware &page)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(page.findChildren<WorkerThread *>().isEmpty(), 15000);
 }
 
 void TestFirmwarePage::states()
@@ -285,18 +295,22 @@ void TestFirmwarePage::answers()
                             "firmware. Click below to download the app from Tovra's website."));
 }
 
-// The service's message is shown as it came; the page keeps its checking
-// state until it is refreshed.
+// The service's message is shown as it came; after it the page is as it was
+// before the check, so that the user may try again. A refresh of the same
+// device meanwhile keeps the check, and with it its error.
 void TestFirmwarePage::serviceError()
 {
     service->setAnswer(ServiceDouble::soap(
         ServiceDouble::fault("SOAP-ENV:Server", "&lt;b&gt;Database&lt;/b&gt; down")));
+    service->setDelayMs(200);
     ModalAnswerer answers;
     answers.setDefaultBoxAnswer(QMessageBox::Ok);
     const Device d = dock();
     WidgetFirmware page(nullptr);
     page.refresh(&d);
-    child<QPushButton>(page, "buttonCheck")->click();
+    auto *button = child<QPushButton>(page, "buttonCheck");
+    button->click();
+    page.refresh(&d);
     QTRY_COMPARE_WITH_TIMEOUT(answers.boxes.size(), 1, 15000);
 
     const ModalAnswerer::Box box = answers.boxes.at(0);
@@ -304,13 +318,16 @@ void TestFirmwarePage::serviceError()
     QCOMPARE(box.text, QStringLiteral("getCurrentFirmwarePreview: <b>Database</b> down (2)"));
     QCOMPARE(box.textFormat, Qt::PlainText);
     QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(child<QLabel>(page, "status")->text(), checking);
-    QVERIFY(!child<QPushButton>(page, "buttonCheck")->isEnabled());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(child<QLabel>(page, "status")->text(), clickBelow);
+    QVERIFY(button->isEnabled());
     QVERIFY(child<QGroupBox>(page, "groupUpdate")->isHidden());
 
-    page.refresh(&d);
-    QCOMPARE(child<QLabel>(page, "status")->text(), clickBelow);
-    QVERIFY(child<QPushButton>(page, "buttonCheck")->isEnabled());
+    service->setDelayMs(0);
+    service->setAnswer(preview("fw_f_10_0003.bin", "Fixes"));
+    check(page);
+    QCOMPARE(service->requests().size(), 2);
+    QVERIFY(!child<QGroupBox>(page, "groupUpdate")->isHidden());
 }
 
 // Five checks go whatever their spacing; a sixth within 60000 ms of the last
@@ -385,32 +402,85 @@ void TestFirmwarePage::declinedQuestionChangesNothing()
     QCOMPARE(service->requests().size(), 1);
 }
 
-// A refresh starts the page afresh: the answer of a check it set aside is
-// shown neither on its own nor over the next check's.
-void TestFirmwarePage::refreshSetsACheckAside()
+// Every tab switch, selection and scan end refreshes the page. A refresh that
+// shows the device a check is under way for (from any scan's record) keeps
+// the check: the page goes on saying so, starts no second one, and shows the
+// answer when it comes. Any other device, or none, sets the check aside: its
+// answer is not shown, not even back on the device.
+void TestFirmwarePage::refreshDuringACheck_data()
 {
+    QTest::addColumn<QString>("serial"); // of the record the refresh shows
+    QTest::addColumn<int>("productId");  // 0: no record
+    QTest::addColumn<bool>("uwb");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("same record") << "A1B2C3D4" << 55 << false << true;
+    QTest::newRow("same device, a later scan's record") << "A1B2C3D4" << 55 << false << true;
+    QTest::newRow("another serial") << "A1B2C3D5" << 55 << false << false;
+    QTest::newRow("no device") << "" << 0 << false << false;
+    QTest::newRow("a write-blocker") << "UCW-1" << 256 << true << false;
+}
+
+void TestFirmwarePage::refreshDuringACheck()
+{
+    QFETCH(QString, serial);
+    QFETCH(int, productId);
+    QFETCH(bool, uwb);
+    QFETCH(bool, kept);
     const Device d = dock();
+    Device other = uwb ? sample::device(sample::usbWriteBlocker()) : dock("f.10.0001");
+    sample::setText(other.dock.serialNumber, serial.toUtf8().constData());
+    other.dock.productId = productId;
+    const bool sameRecord = QTest::currentDataTag() == QLatin1String("same record");
+    const Device *shown = sameRecord ? &d : productId == 0 ? nullptr : &other;
+
     WidgetFirmware page(nullptr);
     page.refresh(&d);
     auto *status = child<QLabel>(page, "status");
-    auto *changeLog = child<QLabel>(page, "updateChangeLog");
+    auto *button = child<QPushButton>(page, "buttonCheck");
+    auto *update = child<QGroupBox>(page, "groupUpdate");
     service->setDelayMs(300);
+    button->click();
+    QTRY_COMPARE(service->requests().size(), 1);
+    page.refresh(shown);
+    if (kept) {
+        QCOMPARE(status->text(), checking);
+        QVERIFY(!button->isEnabled());
+        page.checkForUpdates(); // the click the disabled button keeps out
+    } else {
+        page.refresh(&d); // and back, before the answer comes
+        QCOMPARE(status->text(), clickBelow);
+        QVERIFY(button->isEnabled());
+    }
+    waitForChecks(page);
+    QCOMPARE(service->requests().size(), 1);
+    QCOMPARE(!update->isHidden(), kept);
+    QCOMPARE(status->text().contains(QLatin1String("f.10.0003")), kept);
+    QVERIFY(button->isEnabled());
+    if (kept)
+        QCOMPARE(child<QLabel>(page, "firmware")->text(),
+                 QString::fromLatin1(shown->dock.firmwareNumber));
+}
+
+// The answer of a check set aside comes while the next check is under way:
+// only the next check's answer is shown.
+void TestFirmwarePage::setAsideAnswerNotShownOverTheNext()
+{
+    const Device d = dock();
+    Device other = dock();
+    sample::setText(other.dock.serialNumber, "OTHER-1");
+    WidgetFirmware page(nullptr);
+    page.refresh(&d);
+    auto *changeLog = child<QLabel>(page, "updateChangeLog");
+    service->setDelayMs(100);
     service->setAnswer(preview("fw_f_10_0009.bin", "Late"));
     child<QPushButton>(page, "buttonCheck")->click();
     QTRY_COMPARE(service->requests().size(), 1);
-    page.refresh(&d);
-    QTest::qWait(600); // past the answer
-    QCOMPARE(status->text(), clickBelow);
-    QVERIFY(child<QGroupBox>(page, "groupUpdate")->isHidden());
-
-    // Set aside while the next check is under way, and answered before it.
-    service->setDelayMs(100);
-    child<QPushButton>(page, "buttonCheck")->click();
-    QTRY_COMPARE(service->requests().size(), 2);
-    page.refresh(&d);
+    page.refresh(&other);
     service->setDelayMs(400);
     service->setAnswer(preview("fw_f_10_0003.bin", "Now"));
     check(page);
+    QCOMPARE(service->requests().size(), 2);
     QCOMPARE(changeLog->text(), QStringLiteral("Now"));
     QCOMPARE(child<QLabel>(page, "updateFirmware")->text(), QStringLiteral("f.10.0003"));
 }

@@ -5,6 +5,7 @@
 
 #include "common/Maker.h"
 #include "pages/firmware/FirmwarePageTexts.h"
+#include "SampleDevice.h"
 #include "device/IdentificationRules.h"
 
 using namespace FirmwarePageTexts;
@@ -16,6 +17,8 @@ private slots:
     void productName();
     void details_data();
     void details();
+    void keepsCheck_data();
+    void keepsCheck();
     void rateLimit_data();
     void rateLimit();
     void answer_data();
@@ -89,6 +92,35 @@ void TestFirmwarePageTexts::details()
     QFETCH(int, chipType);
     QTEST(detailsStatus(name, version), "status");
     QTEST(canCheck(name, version, productId, chipType), "canCheck");
+}
+
+// Which refresh keeps a check under way for product 55, serial A1B2C3D4.
+void TestFirmwarePageTexts::keepsCheck_data()
+{
+    QTest::addColumn<bool>("device"); // false: the refresh shows none
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("same device") << true << 55 << "A1B2C3D4" << true;
+    QTest::newRow("another serial") << true << 55 << "A1B2C3D5" << false;
+    QTest::newRow("serial in other letter case") << true << 55 << "a1b2c3d4" << false;
+    QTest::newRow("serial one short") << true << 55 << "A1B2C3D" << false;
+    QTest::newRow("another product") << true << 54 << "A1B2C3D4" << false;
+    QTest::newRow("no device") << false << 55 << "A1B2C3D4" << false;
+}
+
+void TestFirmwarePageTexts::keepsCheck()
+{
+    QFETCH(bool, device);
+    QFETCH(int, productId);
+    QFETCH(QString, serial);
+    const Device checked = sample::device(sample::dockWithDrive());
+    Device shown = checked;
+    shown.dock.productId = productId;
+    sample::setText(shown.dock.serialNumber, serial.toUtf8().constData());
+    sample::setText(shown.dock.firmwareNumber, "9.99"); // a later scan's record
+    QTEST(FirmwarePageTexts::keepsCheck(checkedDevice(checked), device ? &shown : nullptr), "kept");
 }
 
 void TestFirmwarePageTexts::rateLimit_data()

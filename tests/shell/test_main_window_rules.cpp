@@ -1,6 +1,7 @@
 // The main window's texts and decisions, without the window: the elapsed
-// time, the due update check, the device combo's entries, the incompatible
-// devices' lines and which devices count as new or changed after a scan.
+// time and the timestamp line, the due update check, the page after a scan,
+// the device combo's entries, the incompatible devices' lines and which
+// devices count as new or changed after a scan.
 #include <QtTest>
 
 #include <cstring>
@@ -36,8 +37,12 @@ class TestMainWindowRules : public QObject {
 private slots:
     void timeSince_data();
     void timeSince();
+    void timestamp_data();
+    void timestamp();
     void appCheckDue_data();
     void appCheckDue();
+    void pageAfterScan_data();
+    void pageAfterScan();
     void deviceEntry_data();
     void deviceEntry();
     void incompatibleLines_data();
@@ -74,6 +79,29 @@ void TestMainWindowRules::timeSince()
     QCOMPARE(timeSinceText(QDateTime(), now), QStringLiteral("0 seconds")); // before any scan
 }
 
+void TestMainWindowRules::timestamp_data()
+{
+    QTest::addColumn<QDateTime>("scanTime");
+    QTest::addColumn<QString>("text");
+
+    const QDateTime now(QDate(2024, 5, 17), QTime(14, 3, 9));
+    QTest::newRow("afternoon") << now.addSecs(-125)
+                               << "Information last retrieved at 2:01 PM on May 17, 2024 "
+                                  "(2 minutes ago).";
+    QTest::newRow("morning, a day before") << QDateTime(QDate(2024, 5, 16), QTime(9, 30))
+                                           << "Information last retrieved at 9:30 AM "
+                                              "on May 16, 2024 (28 hours ago).";
+    QTest::newRow("before any scan")
+        << QDateTime() << "Information last retrieved at  (0 seconds ago).";
+}
+
+void TestMainWindowRules::timestamp()
+{
+    QFETCH(QDateTime, scanTime);
+    const QDateTime now(QDate(2024, 5, 17), QTime(14, 3, 9));
+    QTEST(timestampText(scanTime, now), "text");
+}
+
 void TestMainWindowRules::appCheckDue_data()
 {
     QTest::addColumn<int>("frequency");
@@ -108,6 +136,29 @@ void TestMainWindowRules::appCheckDue()
     const QDateTime now(QDate(2024, 3, 10), QTime(0, 1));
     const qulonglong lastMs = last.isValid() ? qulonglong(last.toMSecsSinceEpoch()) : 0;
     QCOMPARE(::appCheckDue(frequency, lastMs, now), due);
+}
+
+void TestMainWindowRules::pageAfterScan_data()
+{
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("devices");
+    QTest::addColumn<bool>("drive"); // the first device has one
+    QTest::addColumn<int>("page");   // -1: the window stays
+
+    QTest::newRow("from About, drive") << int(TabAbout) << 2 << true << int(TabDrive);
+    QTest::newRow("from About, no drive") << int(TabAbout) << 1 << false << int(TabProduct);
+    QTest::newRow("from About, no device") << int(TabAbout) << 0 << false << -1;
+    QTest::newRow("from Drive") << int(TabDrive) << 2 << true << -1;
+    QTest::newRow("from Firmware, no drive") << int(TabFirmware) << 1 << false << -1;
+    QTest::newRow("from Log") << int(TabLog) << 1 << true << -1;
+}
+
+void TestMainWindowRules::pageAfterScan()
+{
+    QFETCH(int, shown);
+    QFETCH(int, devices);
+    QFETCH(bool, drive);
+    QTEST(::pageAfterScan(shown, devices, drive), "page");
 }
 
 void TestMainWindowRules::deviceEntry_data()

@@ -2,7 +2,6 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QThread>
 #include <QUrl>
 
 #include "pages/about/AboutPageTexts.h"
@@ -12,6 +11,7 @@
 #include "common/ProgramFolder.h"
 #include "common/ProgressUpload.h"
 #include "common/Version.h"
+#include "common/WorkerThread.h"
 #include "pages/about/WindowUpdate.h"
 
 using namespace AboutPageTexts;
@@ -38,9 +38,7 @@ WidgetAbout::WidgetAbout(QWidget *parent) : QWidget(parent)
 
 WidgetAbout::~WidgetAbout()
 {
-    // A check still under way ends within the client's time-outs.
-    if (m_thread) m_thread->wait();
-    delete m_soap;
+    delete m_thread;
 }
 
 QMessageBox::StandardButton WidgetAbout::confirmExternalLink(bool email)
@@ -117,8 +115,8 @@ void WidgetAbout::checkForUpdates(bool showError)
     ++m_requestCount;
     AppSettings::setLastAppCheck(quint64(AppClock::currentMSecsSinceEpoch()));
 
-    auto *thread = new QThread();
     auto *soap = new AppUpdateSoap();
+    auto *thread = new WorkerThread(soap, this);
     auto *progress = new ProgressUpload(true, nullptr);
     progress->setLabelText(QStringLiteral("Checking for updates..."));
     m_thread = thread;
@@ -135,16 +133,10 @@ void WidgetAbout::checkForUpdates(bool showError)
     connect(thread, SIGNAL(finished()), progress, SLOT(deleteLater()));
     connect(soap, SIGNAL(finished()), this, SLOT(checkForUpdatesDone()));
     if (showError) connect(soap, SIGNAL(error(QString)), this, SLOT(error(QString)));
-    // The client goes only once its thread has finished, after a success and
-    // after a failure alike: until then it may still be running in it.
-    connect(thread, &QThread::finished, this, [this, soap, finished = QPointer<QThread>(thread)] {
-        if (finished) finished->wait();
-        if (m_soap == soap) m_soap = nullptr;
-        delete soap;
-    });
 
-    soap->moveToThread(thread);
-    thread->start(QThread::InheritPriority);
+    // The client goes with the thread, once it has finished, after a success
+    // and after a failure alike: until then it may still be running in it.
+    thread->start();
     progress->exec();
 }
 

@@ -9,7 +9,7 @@
 #include "ui_WidgetAbout.h"
 
 class ProgressUpload;
-class QThread;
+class WorkerThread;
 
 // The About page: the program's name and version, the maker's links, the
 // supported-products list and the application-update check, which asks the
@@ -19,6 +19,8 @@ class WidgetAbout : public QWidget {
     Q_OBJECT
 public:
     explicit WidgetAbout(QWidget *parent = nullptr);
+    // Waits for a check still under way (it ends within the client's
+    // time-outs).
     ~WidgetAbout() override;
 
 public slots:
@@ -39,8 +41,8 @@ private:
 
     Ui_WidgetAbout m_ui;
     int m_requestCount = 0; // checks since the rate limit's count was last reset
-    QPointer<QThread> m_thread;
-    AppUpdateSoap *m_soap = nullptr; // until its thread has finished
+    QPointer<WorkerThread> m_thread; // deletes itself, and the client, once finished
+    QPointer<AppUpdateSoap> m_soap;
     QPointer<ProgressUpload> m_progress;
     app::AppUpdateInfo m_updateInfo;
 };

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "common/Maker.h"
+#include "device/Device.h"
+#include "device/RecordText.h"
 
 namespace FirmwarePageTexts {
 
@@ -41,6 +43,23 @@ bool canCheck(const QString &productName, const QString &firmwareVersion, int pr
 {
     return !productName.isEmpty() && !firmwareVersion.isEmpty() && productId != -1 &&
            oxChipType != -1;
+}
+
+QString checkingStatus()
+{
+    return QStringLiteral("Checking for updates...");
+}
+
+CheckedDevice checkedDevice(const Device &device)
+{
+    return {device.dock.productId, fieldText(device.dock.serialNumber)};
+}
+
+bool keepsCheck(const CheckedDevice &checked, const Device *shown)
+{
+    if (!shown) return false;
+    const CheckedDevice now = checkedDevice(*shown);
+    return now.productId == checked.productId && now.serial == checked.serial;
 }
 
 RateLimit rateLimit(int requestCount, qint64 nowMs, qulonglong lastCheckMs)

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+struct Device;
+
 // The Firmware page's texts and decisions, apart from its widgets. Texts that
 // come from a device or the firmware service are either returned for
 // plain-text display or HTML-escaped inside the page's own rich text.
@@ -19,6 +21,22 @@ QString detailsStatus(const QString &productName, const QString &firmwareVersion
 // version, product id and firmware product code (-1 is unknown).
 bool canCheck(const QString &productName, const QString &firmwareVersion, int productId,
               int oxChipType);
+
+// The status while a check is under way.
+QString checkingStatus();
+
+// The device a check asks about, as a refresh tells it from another: its
+// product id and serial.
+struct CheckedDevice {
+    int productId = -1;
+    QString serial;
+};
+CheckedDevice checkedDevice(const Device &device);
+// Whether a refresh that shows `shown` (null: no device) keeps the check under
+// way for `checked`, whose answer or error is then shown when it comes: only
+// for the same product id and serial, from this scan's record or a later
+// one's. Any other device, or none, sets the check aside.
+bool keepsCheck(const CheckedDevice &checked, const Device *shown);
 
 // The rate limit of five checks a minute. Below five checks since the count
 // was last reset every check goes; from the fifth on, one within 60000 ms of

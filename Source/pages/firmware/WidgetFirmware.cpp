@@ -3,7 +3,6 @@
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QProcess>
-#include <QThread>
 #include <QUrl>
 
 #include "common/AppClock.h"
@@ -14,6 +13,7 @@
 #include "FirmwareSoap.h"
 #include "device/IdentificationRules.h"
 #include "common/PageTexts.h"
+#include "common/WorkerThread.h"
 #include "device/RecordText.h"
 
 using namespace FirmwarePageTexts;
@@ -50,25 +50,20 @@ void WidgetFirmware::buildForm()
     showNoDeviceMessage();
 }
 
-WidgetFirmware::~WidgetFirmware()
-{
-    for (const Check &check : checks)
-        check.thread->quit();
-    for (const Check &check : checks) {
-        check.thread->wait();
-        delete check.client;
-        delete check.thread;
-    }
-}
-
 void WidgetFirmware::refresh(const Device *record)
 {
     ensureForm();
-    soap = nullptr;
+    // Every tab switch, selection and scan end refreshes: only another
+    // device sets the check aside.
+    if (soap && !keepsCheck(m_checked, record)) soap = nullptr;
     showNoDeviceMessage();
     // Also forget a record that is gone: a later check must not read it.
     device = record;
     if (record) showDetails(record);
+    if (soap) {
+        ui.status->setText(checkingStatus());
+        ui.buttonCheck->setEnabled(false);
+    }
 }
 
 void WidgetFirmware::showNoDeviceMessage()
@@ -100,6 +95,11 @@ void WidgetFirmware::showDetails(const Device *record)
     ui.groupCheck->show();
     showValue(ui.firmware, firmwareVersion);
     showValue(ui.device, productName);
+    showCheckable();
+}
+
+void WidgetFirmware::showCheckable()
+{
     ui.status->setText(detailsStatus(productName, firmwareVersion));
     ui.buttonCheck->setEnabled(canCheck(productName, firmwareVersion, productId, oxChipType));
 }
@@ -107,6 +107,8 @@ void WidgetFirmware::showDetails(const Device *record)
 void WidgetFirmware::checkForUpdates()
 {
     ensureForm();
+    // The shown device's answer is on its way.
+    if (soap) return;
     refresh(device);
     if (!canCheck(productName, firmwareVersion, productId, oxChipType)) {
         QMessageBox::critical(this, QStringLiteral("Can't check for updates"),
@@ -130,23 +132,22 @@ void WidgetFirmware::checkForUpdates()
     // A count reset by the limit takes effect only for a check that goes.
     requestCount = (limit.resetCount ? 0 : requestCount) + 1;
     AppSettings::setLastFirmwareCheck(qulonglong(AppClock::currentMSecsSinceEpoch()));
-    ui.status->setText(QStringLiteral("Checking for updates..."));
+    ui.status->setText(checkingStatus());
     ui.buttonCheck->setEnabled(false);
 
-    auto *thread = new QThread;
     auto *client = new FirmwareSoap;
+    auto *thread = new WorkerThread(client, this);
     soap = client;
+    m_checked = checkedDevice(*device);
     // Direct (quit() may be called from any thread): the thread ends as soon
     // as its call has, without a trip through this side's event loop.
     connect(client, SIGNAL(previewRetrieved()), thread, SLOT(quit()), Qt::DirectConnection);
     connect(client, SIGNAL(error(QString)), thread, SLOT(quit()), Qt::DirectConnection);
     connect(client, SIGNAL(error(QString)), this, SLOT(error(QString)));
     connect(client, SIGNAL(previewRetrieved()), this, SLOT(updateFound()));
-    // Queued to this page after the client's outcome, which it therefore
-    // follows: the outcome is read before the client goes.
-    connect(thread, &QThread::finished, this, [this, client] { dispose(client); });
-    checks.append({thread, client});
-    client->moveToThread(thread);
+    // After the client's outcome, which it therefore follows: the outcome is
+    // read before the client goes. A check set aside goes the same way.
+    connect(thread, &WorkerThread::finished, thread, &QObject::deleteLater);
     thread->start();
     QMetaObject::invokeMethod(client, "getCurrentFirmwarePreview", Qt::QueuedConnection,
                               Q_ARG(QString, productName), Q_ARG(int, productId),
@@ -157,7 +158,7 @@ void WidgetFirmware::updateFound()
 {
     ensureForm();
     // The outcome of a check that a refresh has set aside is not shown.
-    if (!soap || sender() != soap) return;
+    if (!soap || sender() != soap.data()) return;
     ui.buttonCheck->setEnabled(true);
     const FirmwarePreview preview = soap->preview();
     soap = nullptr;
@@ -174,12 +175,14 @@ void WidgetFirmware::updateFound()
 void WidgetFirmware::error(QString message)
 {
     ensureForm();
-    if (!soap || sender() != soap) return;
+    if (!soap || sender() != soap.data()) return;
     soap = nullptr;
-    // The status and the disabled button stay until the next refresh.
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText); // the service's own words, perhaps
     box.exec();
+    // The check is over: the page is as it was before it, so that the user
+    // may try again.
+    if (!soap) showCheckable();
 }
 
 QString WidgetFirmware::setTunewrightButton()
@@ -213,17 +216,4 @@ void WidgetFirmware::goToTunewright()
         return;
     if (!QDesktopServices::openUrl(QUrl(tunewrightLink, QUrl::TolerantMode)))
         QMessageBox::critical(this, QStringLiteral("Could not open link"), couldNotOpenLinkText());
-}
-
-void WidgetFirmware::dispose(FirmwareSoap *client)
-{
-    if (soap == client) soap = nullptr; // its outcome never came: nothing to read
-    for (int i = 0; i < checks.size(); ++i) {
-        if (checks.at(i).client != client) continue;
-        const Check check = checks.takeAt(i);
-        check.thread->wait(); // finished() comes just before the thread's very end
-        delete check.client;
-        delete check.thread;
-        return;
-    }
 }

@@ -1,15 +1,15 @@
 #ifndef WIDGETFIRMWARE_H
 #define WIDGETFIRMWARE_H
 
-#include <QList>
+#include <QPointer>
 #include <QString>
 
 #include "common/LazyPage.h"
+#include "pages/firmware/FirmwarePageTexts.h"
 #include "ui_WidgetFirmware.h"
 
 class ActivityLog;
 class FirmwareSoap;
-class QThread;
 struct Device;
 
 // The Firmware page: the selected device's product and firmware, and on
@@ -19,12 +19,13 @@ struct Device;
 class WidgetFirmware : public LazyPage {
     Q_OBJECT
 public:
+    // Each check runs on a WorkerThread of this page's: closing the page
+    // waits for the checks still under way (each ends within its time-outs).
     WidgetFirmware(ActivityLog *log, QWidget *parent = nullptr);
-    // Waits for the checks still under way (each ends within its time-outs).
-    ~WidgetFirmware() override;
 
-    // Shows the device, or the no-device message for null. Starts the page
-    // afresh: the outcome of a check still under way is no longer shown.
+    // Shows the device, or the no-device message for null. A check under way
+    // for the same device goes on (its outcome is shown when it comes); for
+    // another device, or none, it is set aside and its outcome not shown.
     void refresh(const Device *device);
 
 public slots:
@@ -36,17 +37,11 @@ public slots:
 private:
     void buildForm() override;
 
-    // One check's client and the thread it runs on; both are deleted once
-    // the thread has finished, after the client's outcome has been read.
-    struct Check {
-        QThread *thread;
-        FirmwareSoap *client;
-    };
-
     void showNoDeviceMessage();
     void showDetails(const Device *device);
+    // The status and check button of the details, before or after a check.
+    void showCheckable();
     QString setTunewrightButton();
-    void dispose(FirmwareSoap *client);
 
     Ui_WidgetFirmware ui;
     const Device *device = nullptr; // not owned: the scan manager's record
@@ -56,9 +51,10 @@ private:
     int oxChipType = -1;
     bool launchMode = false;
     QString tunewrightLink;
-    FirmwareSoap *soap = nullptr; // the client whose outcome the page shows next
+    // The client whose outcome the page shows next; it goes with its thread.
+    QPointer<FirmwareSoap> soap;
     int requestCount = 0;
-    QList<Check> checks; // every check whose thread has not been disposed of
+    FirmwarePageTexts::CheckedDevice m_checked; // what soap was asked about
 };
 
 #endif

@@ -1,7 +1,6 @@
 #include "pages/product/WidgetProduct.h"
 
 #include <QMessageBox>
-#include <QThread>
 #include <QTimer>
 
 #include "records/ActivityLog.h"
@@ -11,6 +10,7 @@
 #include "Host.h"
 #include "pages/product/ProductPageTexts.h"
 #include "common/ProgressUpload.h"
+#include "common/WorkerThread.h"
 #include "device/RecordText.h"
 #include "scan/UsbWbWorker.h"
 #include "scan/WriteBlockTest.h"
@@ -57,15 +57,8 @@ void WidgetProduct::buildForm()
 
 WidgetProduct::~WidgetProduct()
 {
-    if (workerThread) {
-        // The worker's own request to quit is queued to this thread, which
-        // would never get to it while it waits: ask here. The run's step in
-        // progress ends first (a write-block test removes its file).
-        workerThread->quit();
-        workerThread->wait();
-    }
-    delete hashWorker;
-    delete writeBlockTest;
+    // Quits and waits for a run still in progress: the run's step in progress
+    // ends first (a write-block test removes its file).
     delete workerThread;
     delete progressDialog;
 }
@@ -170,9 +163,8 @@ void WidgetProduct::usbWbVerifyFirmware()
     ensureForm();
     if (!currentDevice || runInProgress()) return;
     elapsed = 0;
-    workerThread = new QThread();
     hashWorker = new UsbWbWorker();
-    hashWorker->moveToThread(workerThread);
+    workerThread = new WorkerThread(hashWorker);
     progressDialog = new ProgressUpload(false, nullptr);
 
     connect(hashWorker, SIGNAL(progressChanged(int, QString)), progressDialog,
@@ -196,11 +188,9 @@ void WidgetProduct::updateProgress()
         elapsed += 100;
         armPoll();
     } else if (progressDialog) {
-        if (workerThread) workerThread->wait();
-        delete hashWorker;
-        hashWorker = nullptr;
-        delete workerThread;
+        delete workerThread; // and the hash worker, once the thread has finished
         workerThread = nullptr;
+        hashWorker = nullptr;
         delete progressDialog;
         progressDialog = nullptr;
     }
@@ -235,8 +225,7 @@ void WidgetProduct::testWriteBlock()
     setLabel(ui.writeBlockTestResult, {testInProgressText(), false});
 
     writeBlockTest = new WriteBlockTest();
-    workerThread = new QThread();
-    writeBlockTest->moveToThread(workerThread);
+    workerThread = new WorkerThread(writeBlockTest);
 
     connect(writeBlockTest, SIGNAL(done()), this, SLOT(testWriteBlockDone()));
     connect(writeBlockTest, SIGNAL(error(QString)), this, SLOT(testWriteBlockDone()));
@@ -262,8 +251,6 @@ void WidgetProduct::testWriteBlockDone()
 
     workerThread->quit();
     workerThread->wait();
-    delete workerThread;
-    workerThread = nullptr;
 
     // Hidden, not deleted here: this may run inside a call of the dialog's
     // own (a modal QProgressDialog handles events in setValue once it has
@@ -275,7 +262,8 @@ void WidgetProduct::testWriteBlockDone()
 
     // Read only now: the test sets its result after its last signal.
     const int result = writeBlockTest->result();
-    delete writeBlockTest;
+    delete workerThread; // and the test
+    workerThread = nullptr;
     writeBlockTest = nullptr;
 
     if (currentDevice) currentDevice->writeBlockResult = result;

@@ -8,8 +8,8 @@
 
 class ActivityLog;
 class ProgressUpload;
-class QThread;
 class UsbWbWorker;
+class WorkerThread;
 class WriteBlockTest;
 struct Device;
 
@@ -55,7 +55,7 @@ private:
     Ui_WidgetProduct ui;
     Device *currentDevice = nullptr; // the scan manager's; the runs write two fields
     ActivityLog *log;                // borrowed from the main window
-    QThread *workerThread = nullptr;
+    WorkerThread *workerThread = nullptr; // owns the run's worker
     UsbWbWorker *hashWorker = nullptr;
     int elapsed = 0; // ms of the hash run, counted in poll ticks
     ProgressUpload *progressDialog = nullptr;

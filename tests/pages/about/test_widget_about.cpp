@@ -3,7 +3,7 @@
 // against the service double: the update dialog, "No updates available", the
 // failure box or silence, the question first, the rate limit, and the client
 // released only after its thread. Last, the start-up check through the main
-// window.
+// window, which waits for the first scan and its boxes.
 #include <QtTest>
 
 #include <QGroupBox>
@@ -19,6 +19,8 @@
 #include "CannedAnswers.h"
 #include "FileBytes.h"
 #include "ModalAnswerer.h"
+#include "RigFixture.h"
+#include "RigSamples.h"
 #include "common/ProgramFolder.h"
 #include "common/Version.h"
 #include "ServiceDouble.h"
@@ -90,6 +92,29 @@ protected:
     }
 };
 
+// Sees each message box as it comes up and keeps, beside its title, the
+// dialogs already on screen then: the boxes and busy dialogs it would stack
+// on.
+class StackWatch : public QObject {
+public:
+    StackWatch() { qApp->installEventFilter(this); }
+    ~StackWatch() override { qApp->removeEventFilter(this); }
+
+    QMap<QString, QStringList> under; // box title: the titles of the dialogs under it
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(object);
+        if (!box || event->type() != QEvent::Show) return false;
+        QStringList shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != box && qobject_cast<QDialog *>(w) && w->isVisible()) shown << w->windowTitle();
+        under.insert(box->windowTitle(), shown);
+        return false;
+    }
+};
+
 } // namespace
 
 class TestWidgetAbout : public QObject {
@@ -114,6 +139,8 @@ private slots:
 
     void startUpCheck_data();
     void startUpCheck();
+    void startUpCheckAfterTheFirstScan_data();
+    void startUpCheckAfterTheFirstScan();
 
 private:
     QString productsPage() const;
@@ -447,7 +474,7 @@ void TestWidgetAbout::startUpCheck_data()
     QTest::newRow("never") << 0 << newer() << 0 << false;
 }
 
-// The main window runs the quiet check while its first scan is under way.
+// The main window runs the quiet check once its first scan has ended.
 void TestWidgetAbout::startUpCheck()
 {
     QFETCH(int, frequency);
@@ -473,6 +500,51 @@ void TestWidgetAbout::startUpCheck()
     QFETCH(bool, dialog);
     QCOMPARE(shown, dialog ? QStringList{"Update Available"} : QStringList());
     QCOMPARE(answers.boxes.size(), 0);
+}
+
+// The start-up check's question comes up over nothing: after the first scan
+// has ended and its boxes are closed, or at once when the user declined the
+// scan.
+void TestWidgetAbout::startUpCheckAfterTheFirstScan_data()
+{
+    QTest::addColumn<bool>("askToScan"); // "warn/rescan", answered No
+    QTest::addColumn<int>("frequency");
+    QTest::addColumn<QStringList>("boxes");
+
+    const QString incompatible = QStringLiteral("Incompatible Devices");
+    const QString question = QStringLiteral("Check for updates?");
+    const QString none = QStringLiteral("No updates available");
+    QTest::newRow("due") << false << 1 << QStringList{incompatible, question, none};
+    QTest::newRow("due, scan declined")
+        << true << 1 << QStringList{QStringLiteral("Please Read"), question, none};
+    QTest::newRow("not due") << false << 0 << QStringList{incompatible};
+}
+
+void TestWidgetAbout::startUpCheckAfterTheFirstScan()
+{
+    QFETCH(bool, askToScan);
+    QFETCH(int, frequency);
+    QFETCH(QStringList, boxes);
+    RigFixture rigs;
+    RigXml otherVendor = evidenceDock("disk4").remove("volume");
+    otherVendor.set("idVendor", "0x1234");
+    otherVendor.child("dockRecord").set("usbVendorId", "0x1234");
+    QVERIFY(rigs.load(evidenceDock("disk2") + otherVendor));
+    AppSettings::setWarnings(askToScan, true, true, true);
+    AppSettings::setAppCheckFrequency(frequency);
+    m_service->setAnswer(same());
+    StackWatch stack;
+    ModalAnswerer answers;
+    answers.answerBoxes({askToScan ? QMessageBox::No : QMessageBox::Ok, QMessageBox::Yes});
+    answers.setDefaultBoxAnswer(QMessageBox::Ok);
+    {
+        LMX3 window;
+        QTRY_COMPARE_WITH_TIMEOUT(answers.boxes.size(), boxes.size(), 30000);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+    QCOMPARE(answers.titles(), boxes);
+    QCOMPARE(int(m_service->requests().size()), frequency ? 1 : 0);
+    if (frequency) QCOMPARE(stack.under.value(QStringLiteral("Check for updates?")), QStringList());
 }
 
 QTEST_MAIN(TestWidgetAbout)

@@ -1,0 +1,13 @@
+#ifndef SCANRULES_H
+#define SCANRULES_H
+
+struct Device;
+
+// Decisions about a scan's devices, apart from the scan itself.
+
+// Whether the device's SMART data is fetched once a scan has ended: docks
+// whose record version is 2 or below (or not reported, -1). USB
+// write-blockers and newer docks get no fetch there.
+bool fetchesSmartDataAfterScan(const Device &device);
+
+#endif
