@@ -36,6 +36,7 @@ private slots:
     void processError(QProcess::ProcessError error);
 
 private:
+    void fitDescription();
     QPushButton *button(File type) const;
     void endDownload();
 

@@ -7,10 +7,13 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include "ClippedTexts.h"
 #include "FileBytes.h"
 #include "ModalAnswerer.h"
 #include "common/ProgramFolder.h"
@@ -20,6 +23,7 @@
 #include "ScriptProgram.h"
 #include "ServiceDouble.h"
 #include "WidgetLookup.h"
+#include "mainwindow/AppStartup.h"
 #include "pages/about/WindowUpdate.h"
 
 namespace {
@@ -66,6 +70,8 @@ private slots:
 
     void showsTheRelease();
     void plainTextOnly();
+    void textsReadableWhole_data();
+    void textsReadableWhole();
     void manualButtonHiddenWithoutOne();
     void saveQuestion_data();
     void saveQuestion();
@@ -88,6 +94,7 @@ private:
 
 void TestWindowUpdate::initTestCase()
 {
+    Q_INIT_RESOURCE(lumaris);
     QVERIFY(m_program.isValid() && m_stubs.isValid() && m_folder.isValid());
     ProgramFolder::setPath(m_program.path());
     m_arguments = m_stubs.filePath(QStringLiteral("arguments"));
@@ -154,6 +161,56 @@ void TestWindowUpdate::plainTextOnly()
     auto *changeLog = child<QTextEdit>(dialog, "changeLog");
     QCOMPARE(changeLog->toPlainText(), QStringLiteral("<h1>3.1</h1>\n- Fixed & faster"));
     QVERIFY(!changeLog->toHtml().contains(QLatin1String("<h1>")));
+}
+
+void TestWindowUpdate::textsReadableWhole_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("scrolls");
+
+    QTest::newRow("one line") << "Lumaris 3.1.0.0 for macOS" << false;
+    QTest::newRow("three lines")
+        << "Faster scans, clearer firmware checks and an activity log that saves as it goes"
+        << false;
+    QTest::newRow("100 characters")
+        << "Lumaris 3.1.0.0 brings faster scans, clearer firmware checks and an activity log "
+           "that saves while x"
+        << true;
+    QTest::newRow("101 characters in one word") << QString(101, QLatin1Char('W')) << true;
+    QTest::newRow("a line each") << QStringLiteral("line\n").repeated(20) << true;
+}
+
+// In the program's style and the dialog's fixed size, the description shows
+// whole or scrolls to the rest, and takes no more room than it needs, so
+// that the change log keeps lines of its own; every other text shows whole.
+void TestWindowUpdate::textsReadableWhole()
+{
+    QFETCH(QString, description);
+    QFETCH(bool, scrolls);
+    qApp->setStyleSheet(AppStartup::styleSheet());
+    app::AppUpdateInfo info = sampleInfo();
+    info.currentApp.description = description.toStdString();
+    info.currentApp.changeLog =
+        QStringLiteral("- A change that takes a line of its own.\n").repeated(30).toStdString();
+    {
+        WindowUpdate dialog(info);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.size(), QSize(400, 350));
+        QVERIFY2(clippedTexts(dialog).isEmpty(), qPrintable(clippedTexts(dialog).join('\n')));
+
+        auto *box = dialog.findChild<QScrollArea *>(QStringLiteral("scrollDescription"));
+        QVERIFY(box);
+        auto *label = child<QLabel>(dialog, "description");
+        QCOMPARE(box->verticalScrollBar()->isVisible() || box->horizontalScrollBar()->isVisible(),
+                 scrolls);
+        if (!scrolls) QCOMPARE(box->height(), label->height());
+        const int line = label->fontMetrics().lineSpacing();
+        QVERIFY(box->viewport()->height() >= line);
+        auto *changeLog = child<QTextEdit>(dialog, "changeLog");
+        QVERIFY(changeLog->viewport()->height() >= 2 * line);
+    }
+    qApp->setStyleSheet(QString());
 }
 
 void TestWindowUpdate::manualButtonHiddenWithoutOne()
@@ -256,8 +313,8 @@ void TestWindowUpdate::download()
     QFETCH(bool, oldFile);
     QFETCH(bool, done);
     if (!program.isEmpty())
-        WriteScriptProgram(programPath(), "printf '%s\\n%s\\n' \"$1\" \"$2\" > '" +
-                                              m_arguments.toUtf8() + "'\n" + program);
+        WriteScriptProgram(programPath(),
+                           "printf '%s\\n' \"$@\" > '" + m_arguments.toUtf8() + "'\n" + program);
     const QString target = m_folder.filePath(QStringLiteral("Lumaris 3.1.dmg"));
     if (oldFile) QVERIFY(writeFile(target, "old"));
 
