@@ -71,7 +71,6 @@ void WindowUpdate::downloadFile(UpdateDialogTexts::File type)
 {
     const app::ReleaseDetails &release = type == Installer ? m_currentApp : m_currentUserManual;
     const QString name = suggestedFileName(release.fileName);
-    const QString url = QString::fromStdString(release.url);
     const QString start =
         QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) + "/" + name;
     const QString path =
@@ -84,7 +83,8 @@ void WindowUpdate::downloadFile(UpdateDialogTexts::File type)
     button(type)->setText(downloadingText());
     m_progressIndicator.startAnimation();
     m_downloading = true;
-    m_process.start(ProgramFolder::path() + "/TovraDownloadManager", {url, m_savePath});
+    m_process.start(ProgramFolder::path() + "/TovraDownloadManager",
+                    downloadArguments(release.url, m_savePath, release.fileMd5Hash));
 }
 
 void WindowUpdate::downloadComplete()

@@ -2,9 +2,10 @@
 // of a download through the download program in the program's folder (a
 // folder of the test's own, where each case puts the program it needs): done,
 // missing, failing, failing beside an old file, crashing, and the real
-// program against the service double.
+// program against the service double, with and without the file's digest.
 #include <QtTest>
 
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -79,6 +80,7 @@ private slots:
     void download_data();
     void download();
     void failedButtonLeavesTheOtherUsable();
+    void realProgramAgainstAServer_data();
     void realProgramAgainstAServer();
     void closingEndsARunningDownload();
 
@@ -388,8 +390,30 @@ void TestWindowUpdate::failedButtonLeavesTheOtherUsable()
     QCOMPARE(readFile(m_folder.filePath(QStringLiteral("manual.pdf"))), QByteArray("m"));
 }
 
+void TestWindowUpdate::realProgramAgainstAServer_data()
+{
+    QTest::addColumn<QString>("md5"); // the service's fileMd5Hash
+    QTest::addColumn<bool>("done");
+
+    QByteArray installer;
+    for (int i = 0; i < 100000; ++i)
+        installer += char(i % 251);
+    const QString digest =
+        QCryptographicHash::hash(installer, QCryptographicHash::Md5).toHex().toUpper();
+    QTest::newRow("no digest") << "" << true;
+    QTest::newRow("its digest") << " " + digest.toLower() + "\n" << true;
+    QTest::newRow("its digest in capitals") << digest << true;
+    // The file is not the one the service described: it never takes the
+    // place of the file the user had.
+    QTest::newRow("another digest")
+        << QString(digest).replace(0, 1, digest.at(0) == '0' ? "1" : "0") << false;
+    QTest::newRow("not a digest") << "d41d8cd98f00b204" << false;
+}
+
 void TestWindowUpdate::realProgramAgainstAServer()
 {
+    QFETCH(QString, md5);
+    QFETCH(bool, done);
     QVERIFY(QFile::link(QStringLiteral(LMX_DOWNLOAD_MANAGER), programPath()));
     QByteArray installer;
     for (int i = 0; i < 100000; ++i)
@@ -397,19 +421,33 @@ void TestWindowUpdate::realProgramAgainstAServer()
     ServiceDouble server;
     server.setAnswer(ServiceDouble::http(installer, 200, "OK", "application/octet-stream"));
     const QString target = m_folder.filePath(QStringLiteral("Lumaris-3.1.0.0.dmg"));
+    QVERIFY(writeFile(target, "the user's own"));
     SaveFileAnswerer saves;
     saves.answer(target);
     ModalAnswerer answers;
     answers.setDefaultBoxAnswer(QMessageBox::Ok);
 
-    WindowUpdate dialog(sampleInfo(server.url("/downloads/Lumaris-3.1.0.0.dmg").toStdString()));
+    app::AppUpdateInfo info =
+        sampleInfo(server.url("/downloads/Lumaris-3.1.0.0.dmg").toStdString());
+    info.currentApp.fileMd5Hash = md5.toStdString();
+    WindowUpdate dialog(info);
     auto *download = child<QPushButton>(dialog, "download");
     QTest::mouseClick(download, Qt::LeftButton);
     QVERIFY(outcomeReached(dialog, download));
-    QCOMPARE(download->text(), QStringLiteral("App Downloaded"));
-    QCOMPARE(answers.boxes.size(), 0);
-    QCOMPARE(readFile(target), installer);
-    QVERIFY(server.requests().at(0).startsWith("GET /downloads/Lumaris-3.1.0.0.dmg "));
+    QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"Lumaris-3.1.0.0.dmg"});
+    if (done) {
+        QCOMPARE(download->text(), QStringLiteral("App Downloaded"));
+        QCOMPARE(answers.boxes.size(), 0);
+        QCOMPARE(readFile(target), installer);
+        QVERIFY(server.requests().at(0).startsWith("GET /downloads/Lumaris-3.1.0.0.dmg "));
+    } else {
+        QCOMPARE(download->text(), QStringLiteral("Download Failed"));
+        QCOMPARE(answers.titles(), QStringList{"Download Failed"});
+        QCOMPARE(readFile(target), QByteArray("the user's own"));
+        QTest::qWait(100);
+        QCOMPARE(m_reveals.calls(), QString());
+    }
 }
 
 // Closing the dialog mid-download stops the program politely, and no outcome
