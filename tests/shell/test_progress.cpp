@@ -2,21 +2,72 @@
 #include <QtTest>
 
 #include <QCloseEvent>
+#include <QDirIterator>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
+#include "ClippedTexts.h"
+#include "SourceTexts.h"
 #include "common/ProgressUpload.h"
 #include "common/ProgressUploadHandler.h"
 #include "common/QProgressIndicator.h"
+#include "mainwindow/AppStartup.h"
+#include "mainwindow/MainWindowRules.h"
+#include "pages/product/ProductPageTexts.h"
 
 Q_DECLARE_METATYPE(QProgressIndicator::Geometry)
+
+namespace {
+
+// Every status text the program gives its progress dialogs, read from the
+// code that gives them: whatever sets a dialog's label, anywhere in the
+// program, and the write-block test's states, which reach the dialog through
+// setProgress. A text added there joins the table by itself.
+QStringList statusTexts(QStringList *unknown)
+{
+    const QHash<QString, QString> textFunctions{
+        {QStringLiteral("hashProgressText"), ProductPageTexts::hashProgressText()},
+        {QStringLiteral("testProgressText"), ProductPageTexts::testProgressText()},
+        {QStringLiteral("scanProgressText"), scanProgressText()},
+    };
+    QStringList texts;
+    QDirIterator files(QStringLiteral(LMX_SOURCE_DIR "/Source"), {QStringLiteral("*.cpp")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        texts << textsOfCalls(files.next(),
+                              {QStringLiteral("setLabelText"), QStringLiteral("setProgress")},
+                              textFunctions, unknown);
+    texts << textsOfCalls(QStringLiteral(LMX_SOURCE_DIR "/Source/scan/WriteBlockTest.cpp"),
+                          {QStringLiteral("setState"), QStringLiteral("fail")}, textFunctions,
+                          unknown);
+    texts.removeDuplicates();
+    texts.sort();
+    return texts;
+}
+
+// What of the dialog's status line does not show: its text cut off by the
+// label's box, or the label or the bar outside the dialog or over each other.
+// Empty when the whole text shows.
+QString cutOff(ProgressUpload &d)
+{
+    QLabel *label = d.findChild<QLabel *>();
+    QProgressBar *bar = d.findChild<QProgressBar *>();
+    if (!label || !bar) return QStringLiteral("no label or bar");
+    QStringList faults = clippedTexts(d);
+    if (!d.rect().contains(bar->geometry())) faults << QStringLiteral("the bar outside the dialog");
+    if (label->geometry().intersects(bar->geometry())) faults << QStringLiteral("under the bar");
+    return faults.join(QStringLiteral("; "));
+}
+
+} // namespace
 
 class TestProgress : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { Q_INIT_RESOURCE(lumaris); }
     void dialogShape();
     void dialogModes();
     void dialogStaysHiddenUntilShown();
@@ -24,6 +75,11 @@ private slots:
     void dialogStaysOpenAtHundred();
     void dialogClosesOnlyByItsUser();
     void handlerRelaysUtf8();
+    void statusTextsGathered();
+    void statusShownWhole_data();
+    void statusShownWhole();
+    void statusGrowsAboutItsCentre();
+    void longStatusWraps();
 
     void indicatorGeometry_data();
     void indicatorGeometry();
@@ -154,6 +210,113 @@ void TestProgress::handlerRelaysUtf8()
     h.setProgress(42, "\xc3\xa9tape");
     QCOMPARE(d.value(), 42);
     QCOMPARE(d.labelHistory(), QStringList(QString::fromUtf8("étape")));
+}
+
+// The gathering finds the texts of every kind of work the dialog covers,
+// and no text function it cannot read.
+void TestProgress::statusTextsGathered()
+{
+    QStringList unknown;
+    const QStringList texts = statusTexts(&unknown);
+    QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join('\n')));
+    for (const char *text :
+         {"Scanning for devices...", "Calculating firmware hash...", "Checking for updates...",
+          "Performing write-block test...", "Test file not found.\nThe device is write-blocked.",
+          "Failed to remount drive attached to USB/Media Clampwell."})
+        QVERIFY2(texts.contains(QLatin1String(text)), text);
+    QVERIFY(texts.filter(QStringLiteral("ACTION REQUIRED (2 of 2)")).size() == 1);
+}
+
+void TestProgress::statusShownWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QStringList unknown;
+    for (const QString &text : statusTexts(&unknown))
+        QTest::newRow(qPrintable(text.left(60))) << text;
+}
+
+// Each text shows whole in the program's own style, in both modes, set
+// before the dialog shows (as the scan's, the test's and the update check's
+// first texts are) and while it shows.
+void TestProgress::statusShownWhole()
+{
+    QFETCH(QString, text);
+    qApp->setStyleSheet(AppStartup::styleSheet());
+    for (const bool busy : {true, false}) {
+        ProgressUpload before(busy);
+        before.setLabelText(text);
+        before.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&before));
+        QVERIFY2(cutOff(before).isEmpty(), qPrintable(cutOff(before)));
+
+        ProgressUpload shown(busy);
+        shown.setLabelText(QStringLiteral("Performing write-block test..."));
+        shown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        shown.setProgress(10, text);
+        QVERIFY2(cutOff(shown).isEmpty(), qPrintable(cutOff(shown)));
+        QVERIFY(shown.width() >= 300 && shown.height() >= 75);
+    }
+    qApp->setStyleSheet(QString());
+}
+
+// A USB write-blocker's test on a shown dialog: it grows once, for the first
+// prompt, never shrinks while shown and keeps its centre; shown again with a
+// short text, it is back at its smallest size.
+void TestProgress::statusGrowsAboutItsCentre()
+{
+    QStringList unknown;
+    const QStringList texts = statusTexts(&unknown);
+    const QString firstPrompt = texts.filter(QStringLiteral("(1 of 2)")).value(0);
+    const QString secondPrompt = texts.filter(QStringLiteral("(2 of 2)")).value(0);
+    qApp->setStyleSheet(AppStartup::styleSheet());
+    ProgressUpload d(true);
+    d.setLabelText(ProductPageTexts::testProgressText());
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QCOMPARE(d.size(), QSize(300, 75));
+    const QPoint centre = d.geometry().center();
+
+    QList<QSize> sizes{d.size()};
+    for (const QString &text :
+         {firstPrompt, QStringLiteral("Preparing for test..."),
+          QStringLiteral("Writing test file to drive..."), secondPrompt,
+          QStringLiteral("Waiting for drive to remount..."),
+          QStringLiteral("Test file not found.\nThe device is write-blocked."),
+          QStringLiteral("Test complete.")}) {
+        d.setProgress(0, text);
+        QVERIFY2(cutOff(d).isEmpty(), qPrintable(text + ": " + cutOff(d)));
+        QVERIFY(d.width() >= sizes.last().width() && d.height() >= sizes.last().height());
+        if (d.size() != sizes.last()) sizes << d.size();
+        QVERIFY2((d.geometry().center() - centre).manhattanLength() <= 2, qPrintable(text));
+    }
+    QCOMPARE(sizes.size(), 2);
+
+    d.hide();
+    d.setLabelText(QStringLiteral("Scanning for devices..."));
+    d.show();
+    QCOMPARE(d.size(), QSize(300, 75));
+    QVERIFY((d.geometry().center() - centre).manhattanLength() <= 2);
+    qApp->setStyleSheet(QString());
+}
+
+// A line wider than twice the smallest width wraps at that width; a word
+// wider still widens the dialog to it.
+void TestProgress::longStatusWraps()
+{
+    qApp->setStyleSheet(AppStartup::styleSheet());
+    ProgressUpload d(false);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.setProgress(5, QStringLiteral("Please wait. ").repeated(20).trimmed());
+    QVERIFY2(cutOff(d).isEmpty(), qPrintable(cutOff(d)));
+    QCOMPARE(d.width(), 600);
+    QVERIFY(d.height() > 100);
+
+    d.setProgress(6, QString(120, QLatin1Char('W')));
+    QVERIFY2(cutOff(d).isEmpty(), qPrintable(cutOff(d)));
+    QVERIFY(d.width() > 600);
+    qApp->setStyleSheet(QString());
 }
 
 void TestProgress::indicatorGeometry_data()

@@ -24,8 +24,9 @@ QString oneLine(QString text)
 
 } // namespace
 
-FileDownload::FileDownload(const QUrl &url, const QString &path, TimeOuts timeOuts)
-    : m_url(url), m_timeOuts(timeOuts)
+FileDownload::FileDownload(const QUrl &url, const QString &path, TimeOuts timeOuts,
+                           const QByteArray &md5)
+    : m_url(url), m_timeOuts(timeOuts), m_md5(md5)
 {
     m_file.setFileName(path);
     m_timer.setSingleShot(true);
@@ -79,6 +80,7 @@ void FileDownload::receive()
         fail(QStringLiteral("cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
         return;
     }
+    m_hash.addData(bytes);
     m_written += bytes.size();
 }
 
@@ -102,6 +104,14 @@ void FileDownload::answered()
         fail(QStringLiteral("the answer ended after %1 of %2 bytes")
                  .arg(m_written)
                  .arg(m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()));
+        return;
+    }
+    // Checked before the file takes the target's place: a file that is not
+    // the one the service described never stands there.
+    if (!m_md5.isEmpty() && m_hash.result() != m_md5) {
+        fail(QStringLiteral("the file's MD5 digest %1 is not the expected %2")
+                 .arg(QString::fromLatin1(m_hash.result().toHex()),
+                      QString::fromLatin1(m_md5.toHex())));
         return;
     }
     if (!m_file.commit()) {

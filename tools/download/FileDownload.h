@@ -1,6 +1,7 @@
 #ifndef FILEDOWNLOAD_H
 #define FILEDOWNLOAD_H
 
+#include <QCryptographicHash>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QSaveFile>
@@ -12,9 +13,10 @@ class QNetworkReply;
 
 // Fetches one http or https address into a file. The bytes go to a temporary
 // file beside the target, which takes the target's place only once the whole
-// answer has arrived; on any failure the target is left as it was and the
-// temporary file is removed. Ends with finished(), after which failure() is
-// empty for a success and otherwise says in one line what went wrong.
+// answer has arrived and, when an MD5 digest is expected, has that digest;
+// on any failure the target is left as it was and the temporary file is
+// removed. Ends with finished(), after which failure() is empty for a success
+// and otherwise says in one line what went wrong.
 class FileDownload : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +25,9 @@ public:
         int stallMs = 60000;   // between two pieces of the answer
     };
 
-    FileDownload(const QUrl &url, const QString &path, TimeOuts timeOuts);
+    // md5 is the digest the file must have, as 16 bytes; empty when none is.
+    FileDownload(const QUrl &url, const QString &path, TimeOuts timeOuts,
+                 const QByteArray &md5 = QByteArray());
 
     void start();
     // Gives up at once, as a failure with the given reason.
@@ -48,6 +52,8 @@ private:
     QNetworkAccessManager m_network;
     QNetworkReply *m_reply = nullptr;
     QSaveFile m_file;
+    QByteArray m_md5;
+    QCryptographicHash m_hash{QCryptographicHash::Md5}; // of the bytes written
     QTimer m_timer;
     bool m_heard = false; // some of the answer has arrived
     bool m_done = false;

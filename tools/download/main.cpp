@@ -1,14 +1,16 @@
-// TovraDownloadManager ADDRESS PATH
+// TovraDownloadManager ADDRESS PATH [MD5]
 // The download program that Lumaris's update dialog starts from its own
 // folder: fetches one http or https address into PATH and exits 0 once the
-// whole file is there. On any failure PATH is left as it was, the reason goes
-// to standard error as one line, and the exit code is 1 (2 for a wrong call).
-// Standard output stays silent.
+// whole file is there and, given MD5 (32 hex digits, either case), has that
+// digest. On any failure PATH is left as it was, the reason goes to standard
+// error as one line, and the exit code is 1 (2 for a wrong call, an MD5 that
+// is not 32 hex digits among them). Standard output stays silent.
 //
 // Time-outs, for tests: LMX_DOWNLOAD_CONNECT_MS (30000 by default) bounds the
 // wait for the server's first answer, LMX_DOWNLOAD_STALL_MS (60000) the wait
 // between two pieces of it.
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -39,6 +41,13 @@ int timeOut(const char *variable, int fallback)
     return ok && ms > 0 ? ms : fallback;
 }
 
+// The 16 bytes of a digest given as 32 hex digits; empty for anything else.
+QByteArray md5Digest(const QString &text)
+{
+    static const QRegularExpression hex(QStringLiteral("\\A[0-9A-Fa-f]{32}\\z"));
+    return hex.match(text).hasMatch() ? QByteArray::fromHex(text.toLatin1()) : QByteArray();
+}
+
 void report(const QString &reason)
 {
     std::fprintf(stderr, "TovraDownloadManager: %s\n", reason.toLocal8Bit().constData());
@@ -50,15 +59,24 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 3) {
-        report(QStringLiteral("usage: TovraDownloadManager ADDRESS PATH"));
+    if (arguments.size() != 3 && arguments.size() != 4) {
+        report(QStringLiteral("usage: TovraDownloadManager ADDRESS PATH [MD5]"));
         return 2;
+    }
+    QByteArray md5;
+    if (arguments.size() == 4) {
+        md5 = md5Digest(arguments.at(3));
+        if (md5.isEmpty()) {
+            report(QStringLiteral("the MD5 digest given is not 32 hex digits"));
+            return 2;
+        }
     }
 
     FileDownload::TimeOuts timeOuts;
     timeOuts.connectMs = timeOut("LMX_DOWNLOAD_CONNECT_MS", timeOuts.connectMs);
     timeOuts.stallMs = timeOut("LMX_DOWNLOAD_STALL_MS", timeOuts.stallMs);
-    FileDownload download(QUrl(arguments.at(1), QUrl::StrictMode), arguments.at(2), timeOuts);
+    FileDownload download(QUrl(arguments.at(1), QUrl::StrictMode), arguments.at(2), timeOuts,
+                          md5);
     QObject::connect(&download, &FileDownload::finished, &app, &QCoreApplication::quit);
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, stopPipe) == 0) {

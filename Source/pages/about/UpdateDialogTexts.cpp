@@ -76,6 +76,15 @@ QString failedText()
     return QStringLiteral("Download Failed");
 }
 
+QStringList downloadArguments(const std::string &url, const QString &savePath,
+                              const std::string &md5)
+{
+    QStringList arguments{QString::fromStdString(url), savePath};
+    const QString digest = QString::fromStdString(md5).trimmed();
+    if (!digest.isEmpty()) arguments << digest;
+    return arguments;
+}
+
 bool downloadSucceeded(QProcess::ExitStatus status, int exitCode, bool fileAtSavePath)
 {
     return status == QProcess::NormalExit && exitCode == 0 && fileAtSavePath;

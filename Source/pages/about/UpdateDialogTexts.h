@@ -3,6 +3,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <string>
@@ -40,6 +41,13 @@ QString saveFilter(const QString &name);
 QString downloadingText();
 QString downloadedText(File type); // "App Downloaded", "Manual Downloaded"
 QString failedText();              // "Download Failed"
+
+// The download program's arguments: the address and the save path, and the
+// MD5 digest the service gave for the file when it gave one, for the program
+// to check before the file takes the save path (it fails a digest that is not
+// 32 hex digits). White space around the digest is dropped; none left is none.
+QStringList downloadArguments(const std::string &url, const QString &savePath,
+                              const std::string &md5);
 
 // A download is done when the program ended normally with code 0 and the
 // file is at the save path; anything else is a failure.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QStandardPaths>
 
 #include "Host.h"
@@ -24,6 +25,7 @@ WindowUpdate::WindowUpdate(const app::AppUpdateInfo &info, QWidget *parent)
     m_ui.changeLog->setPlainText(QString::fromStdString(m_currentApp.changeLog));
     m_ui.size->setText(formatSize(m_currentApp.fileSize));
     m_ui.manual->setVisible(manualOffered(m_currentUserManual));
+    fitDescription();
 
     m_progressIndicator.setParent(this);
     m_progressIndicator.setMinimumSize(20, 20);
@@ -69,7 +71,6 @@ void WindowUpdate::downloadFile(UpdateDialogTexts::File type)
 {
     const app::ReleaseDetails &release = type == Installer ? m_currentApp : m_currentUserManual;
     const QString name = suggestedFileName(release.fileName);
-    const QString url = QString::fromStdString(release.url);
     const QString start =
         QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) + "/" + name;
     const QString path =
@@ -82,7 +83,8 @@ void WindowUpdate::downloadFile(UpdateDialogTexts::File type)
     button(type)->setText(downloadingText());
     m_progressIndicator.startAnimation();
     m_downloading = true;
-    m_process.start(ProgramFolder::path() + "/TovraDownloadManager", {url, m_savePath});
+    m_process.start(ProgramFolder::path() + "/TovraDownloadManager",
+                    downloadArguments(release.url, m_savePath, release.fileMd5Hash));
 }
 
 void WindowUpdate::downloadComplete()
@@ -119,6 +121,33 @@ void WindowUpdate::processError(QProcess::ProcessError error)
     // whatever file it left. Other errors come while it still runs, and its
     // end decides.
     if (error == QProcess::FailedToStart || error == QProcess::Crashed) downloadError();
+}
+
+// The description's box as tall as its text, up to three lines, so that the
+// change log keeps its room in the dialog's fixed size; a longer text
+// scrolls, and so does a word wider than the box. The scroll bars are set
+// here: QScrollArea would keep one that an earlier, smaller size needed.
+void WindowUpdate::fitDescription()
+{
+    ensurePolished();     // the style sheet's font
+    layout()->activate(); // the dialog's fixed size gives the box its width
+    QScrollArea *box = m_ui.scrollDescription;
+    const QLabel *text = m_ui.description;
+    const int widestWord = text->minimumSizeHint().width();
+    const QFontMetrics metrics = text->fontMetrics();
+    const int threeLines =
+        metrics.boundingRect(QRect(0, 0, 1000, 1000), 0, QStringLiteral("x\nx\nx")).height();
+
+    int width = box->width();
+    const bool tall = text->heightForWidth(qMax(width, widestWord)) > threeLines;
+    if (tall) width -= box->verticalScrollBar()->sizeHint().width();
+    const bool wide = widestWord > width;
+    int height =
+        tall ? threeLines : qMax(metrics.height(), text->heightForWidth(qMax(width, widestWord)));
+    if (wide) height += box->horizontalScrollBar()->sizeHint().height();
+    box->setVerticalScrollBarPolicy(tall ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    box->setHorizontalScrollBarPolicy(wide ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    box->setFixedHeight(height);
 }
 
 QPushButton *WindowUpdate::button(File type) const

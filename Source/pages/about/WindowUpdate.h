@@ -15,8 +15,9 @@ class QPushButton;
 // The modal dialog that offers a newer release: its version, description,
 // size and change log, and the downloads of the installer and the user
 // manual. The download program TovraDownloadManager in the program's folder
-// fetches the file; the dialog waits for it with a busy indicator, then
-// reveals the file in the file manager.
+// fetches the file and, when the service gives its MD5 digest, checks it
+// before the file takes the save path; the dialog waits for it with a busy
+// indicator, then reveals the file in the file manager.
 class WindowUpdate : public QDialog {
     Q_OBJECT
 public:
@@ -36,6 +37,7 @@ private slots:
     void processError(QProcess::ProcessError error);
 
 private:
+    void fitDescription();
     QPushButton *button(File type) const;
     void endDownload();
 

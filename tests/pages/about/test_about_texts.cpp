@@ -1,6 +1,7 @@
 // The About page's and the update dialog's texts and decisions, without
 // widgets: the rate limit of update checks, when a release counts as newer,
-// sizes, descriptions, file-name suggestions and when a download is done.
+// sizes, descriptions, file-name suggestions, the download program's
+// arguments and when a download is done.
 #include <QtTest>
 
 #include "common/Version.h"
@@ -37,6 +38,8 @@ private slots:
     void suggestedName();
     void saveFilter_data();
     void saveFilter();
+    void downloadArguments_data();
+    void downloadArguments();
     void downloadSucceeded_data();
     void downloadSucceeded();
 };
@@ -230,6 +233,29 @@ void TestAboutTexts::saveFilter()
 {
     QFETCH(QString, name);
     QTEST(UpdateDialogTexts::saveFilter(name), "filter");
+}
+
+void TestAboutTexts::downloadArguments_data()
+{
+    QTest::addColumn<QString>("md5");
+    QTest::addColumn<QStringList>("arguments");
+
+    const QStringList two{"http://example.com/a.dmg", "/home/u/a.dmg"};
+    const QString digest = QStringLiteral("22AF645D1859CB5CA6DA0C484F1F37EA");
+    QTest::newRow("no digest") << "" << two;
+    QTest::newRow("white space only") << " \n\t" << two;
+    QTest::newRow("digest") << digest << two + QStringList{digest};
+    QTest::newRow("white space around") << "\n " + digest + " \n" << two + QStringList{digest};
+    // The program judges it, and fails a digest it cannot check.
+    QTest::newRow("not a digest") << "see the web site" << two + QStringList{"see the web site"};
+}
+
+void TestAboutTexts::downloadArguments()
+{
+    QFETCH(QString, md5);
+    QTEST(UpdateDialogTexts::downloadArguments("http://example.com/a.dmg", "/home/u/a.dmg",
+                                               md5.toStdString()),
+          "arguments");
 }
 
 void TestAboutTexts::downloadSucceeded_data()

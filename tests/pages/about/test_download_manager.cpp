@@ -1,8 +1,10 @@
 // The download program on its own, run as a child process against the service
 // double on 127.0.0.1: what it leaves at the save path, its exit code and its
-// one line of reason, for answers whole, missing, refused, stalled and cut.
+// one line of reason, for answers whole, missing, refused, stalled and cut,
+// and for files with and without the MD5 digest they are expected to have.
 #include <QtTest>
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -64,6 +66,7 @@ private slots:
     void refusedConnection();
     void notAnHttpAddress();
     void wrongCall();
+    void malformedDigest();
     void stoppedMidway();
 };
 
@@ -74,6 +77,7 @@ void TestDownloadManager::download_data()
     QTest::addColumn<bool>("oldFile");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("reason"); // a part of the one line on standard error
+    QTest::addColumn<QString>("md5");    // the third argument; none when empty
 
     QByteArray binary;
     for (int i = 0; i < 300000; ++i)
@@ -83,22 +87,42 @@ void TestDownloadManager::download_data()
     const int answer = int(ServiceDouble::Manner::Answer);
 
     QTest::newRow("success") << ServiceDouble::http(binary, 200, "OK", "application/octet-stream")
-                             << answer << false << 0 << "";
+                             << answer << false << 0 << "" << QString();
     QTest::newRow("success replaces an old file")
         << ServiceDouble::http("new", 200, "OK", "application/octet-stream") << answer << true << 0
-        << "";
+        << "" << QString();
     QTest::newRow("empty file") << ServiceDouble::http("", 200, "OK", "application/octet-stream")
-                                << answer << false << 0 << "";
+                                << answer << false << 0 << "" << QString();
     QTest::newRow("404") << ServiceDouble::http("<html>no</html>", 404, "Not Found", "text/html")
-                         << answer << false << 1 << "Not Found";
+                         << answer << false << 1 << "Not Found" << QString();
     QTest::newRow("404 keeps the old file")
         << ServiceDouble::http("<html>no</html>", 404, "Not Found", "text/html") << answer << true
-        << 1 << "Not Found";
-    QTest::newRow("server never answers") << QByteArray() << int(ServiceDouble::Manner::Silent)
-                                          << false << 1 << "no answer from 127.0.0.1 within 400 ms";
-    QTest::newRow("stalls midway") << cut << int(ServiceDouble::Manner::Stall) << true << 1
-                                   << "the download stalled: nothing arrived for 400 ms";
-    QTest::newRow("closed midway") << cut << answer << true << 1 << "";
+        << 1 << "Not Found" << QString();
+    QTest::newRow("server never answers")
+        << QByteArray() << int(ServiceDouble::Manner::Silent) << false << 1
+        << "no answer from 127.0.0.1 within 400 ms" << QString();
+    QTest::newRow("stalls midway")
+        << cut << int(ServiceDouble::Manner::Stall) << true << 1
+        << "the download stalled: nothing arrived for 400 ms" << QString();
+    QTest::newRow("closed midway") << cut << answer << true << 1 << "" << QString();
+
+    // The digest of what arrived, in either case, against the one expected.
+    const QByteArray digest = QCryptographicHash::hash(binary, QCryptographicHash::Md5).toHex();
+    const QByteArray file = ServiceDouble::http(binary, 200, "OK", "application/octet-stream");
+    QTest::newRow("digest matches") << file << answer << false << 0 << "" << QString(digest);
+    QTest::newRow("digest in capitals matches")
+        << file << answer << true << 0 << "" << QString(digest.toUpper());
+    QByteArray other = digest;
+    other[0] = other[0] == '0' ? '1' : '0';
+    QTest::newRow("digest differs")
+        << file << answer << false << 1
+        << QStringLiteral("MD5 digest %1 is not the expected %2").arg(digest, other)
+        << QString(other);
+    QTest::newRow("digest differs beside an old file")
+        << file << answer << true << 1 << "MD5" << QString(other);
+    QTest::newRow("digest of an empty file")
+        << ServiceDouble::http("", 200, "OK", "application/octet-stream") << answer << false << 0
+        << "" << QStringLiteral("D41D8CD98F00B204E9800998ECF8427E");
 }
 
 void TestDownloadManager::download()
@@ -108,6 +132,7 @@ void TestDownloadManager::download()
     QFETCH(bool, oldFile);
     QFETCH(int, exitCode);
     QFETCH(QString, reason);
+    QFETCH(QString, md5);
 
     ServiceDouble server;
     server.setAnswer(answer);
@@ -116,9 +141,11 @@ void TestDownloadManager::download()
     const QString target = folder.filePath(QStringLiteral("Lumaris 3.1.dmg"));
     if (oldFile) QVERIFY(writeFile(target, "old"));
 
-    const Run result = run({server.url(QStringLiteral("/files/Lumaris%203.1.dmg")), target},
-                           timeOuts(manner == int(ServiceDouble::Manner::Silent) ? 400 : 5000,
-                                    manner == int(ServiceDouble::Manner::Stall) ? 400 : 5000));
+    QStringList arguments{server.url(QStringLiteral("/files/Lumaris%203.1.dmg")), target};
+    if (!md5.isEmpty()) arguments << md5;
+    const Run result =
+        run(arguments, timeOuts(manner == int(ServiceDouble::Manner::Silent) ? 400 : 5000,
+                                manner == int(ServiceDouble::Manner::Stall) ? 400 : 5000));
     QCOMPARE(result.status, QProcess::NormalExit);
     QCOMPARE(result.exitCode, exitCode);
     QCOMPARE(result.out, QByteArray());
@@ -194,11 +221,36 @@ void TestDownloadManager::notAnHttpAddress()
 void TestDownloadManager::wrongCall()
 {
     for (const QStringList &arguments :
-         {QStringList(), QStringList{"http://127.0.0.1/a"}, QStringList{"a", "b", "c"}}) {
+         {QStringList(), QStringList{"http://127.0.0.1/a"}, QStringList{"a", "b", "c", "d"}}) {
         const Run result = run(arguments);
         QCOMPARE(result.exitCode, 2);
         QVERIFY(result.err.startsWith("TovraDownloadManager: usage:"));
     }
+}
+
+// A digest that is not 32 hex digits cannot be checked: the program fails
+// before it asks for anything, and the old file stays.
+void TestDownloadManager::malformedDigest()
+{
+    ServiceDouble server;
+    server.setAnswer(ServiceDouble::http("new", 200, "OK", "application/octet-stream"));
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("a.dmg"));
+    QVERIFY(writeFile(target, "old"));
+    const QString digest = QStringLiteral("22af645d1859cb5ca6da0c484f1f37ea"); // of "new"
+    for (const QString &md5 :
+         {QString(), QStringLiteral(" ") + digest, digest + QStringLiteral("\n"), digest.left(31),
+          digest + QStringLiteral("0"), QStringLiteral("g") + digest.mid(1),
+          QString::fromLatin1(QByteArray::fromHex(digest.toLatin1()).toBase64())}) {
+        const Run result = run({server.url(QStringLiteral("/a.dmg")), target, md5});
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains("not 32 hex digits"), result.err.constData());
+    }
+    QCOMPARE(server.requests().size(), 0);
+    QCOMPARE(filesIn(folder.path()), QStringList{"a.dmg"});
+    QCOMPARE(readFile(target), QByteArray("old"));
+    QCOMPARE(run({server.url(QStringLiteral("/a.dmg")), target, digest}).exitCode, 0);
+    QCOMPARE(readFile(target), QByteArray("new"));
 }
 
 // Asked to stop (the update dialog closes while it runs), the program ends as

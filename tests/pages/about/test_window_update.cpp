@@ -2,15 +2,19 @@
 // of a download through the download program in the program's folder (a
 // folder of the test's own, where each case puts the program it needs): done,
 // missing, failing, failing beside an old file, crashing, and the real
-// program against the service double.
+// program against the service double, with and without the file's digest.
 #include <QtTest>
 
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include "ClippedTexts.h"
 #include "FileBytes.h"
 #include "ModalAnswerer.h"
 #include "common/ProgramFolder.h"
@@ -21,6 +25,7 @@
 #include "ScriptProgram.h"
 #include "ServiceDouble.h"
 #include "WidgetLookup.h"
+#include "mainwindow/AppStartup.h"
 #include "pages/about/WindowUpdate.h"
 
 namespace {
@@ -67,6 +72,8 @@ private slots:
 
     void showsTheRelease();
     void plainTextOnly();
+    void textsReadableWhole_data();
+    void textsReadableWhole();
     void manualButtonHiddenWithoutOne();
     void saveQuestion_data();
     void saveQuestion();
@@ -74,6 +81,7 @@ private slots:
     void download_data();
     void download();
     void failedButtonLeavesTheOtherUsable();
+    void realProgramAgainstAServer_data();
     void realProgramAgainstAServer();
     void closingEndsARunningDownload();
 
@@ -89,6 +97,7 @@ private:
 
 void TestWindowUpdate::initTestCase()
 {
+    Q_INIT_RESOURCE(lumaris);
     QVERIFY(m_program.isValid() && m_stubs.isValid() && m_folder.isValid());
     ProgramFolder::setPath(m_program.path());
     m_arguments = m_stubs.filePath(QStringLiteral("arguments"));
@@ -155,6 +164,56 @@ void TestWindowUpdate::plainTextOnly()
     auto *changeLog = child<QTextEdit>(dialog, "changeLog");
     QCOMPARE(changeLog->toPlainText(), QStringLiteral("<h1>3.1</h1>\n- Fixed & faster"));
     QVERIFY(!changeLog->toHtml().contains(QLatin1String("<h1>")));
+}
+
+void TestWindowUpdate::textsReadableWhole_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("scrolls");
+
+    QTest::newRow("one line") << "Lumaris 3.1.0.0 for macOS" << false;
+    QTest::newRow("three lines")
+        << "Faster scans, clearer firmware checks and an activity log that saves as it goes"
+        << false;
+    QTest::newRow("100 characters")
+        << "Lumaris 3.1.0.0 brings faster scans, clearer firmware checks and an activity log "
+           "that saves while x"
+        << true;
+    QTest::newRow("101 characters in one word") << QString(101, QLatin1Char('W')) << true;
+    QTest::newRow("a line each") << QStringLiteral("line\n").repeated(20) << true;
+}
+
+// In the program's style and the dialog's fixed size, the description shows
+// whole or scrolls to the rest, and takes no more room than it needs, so
+// that the change log keeps lines of its own; every other text shows whole.
+void TestWindowUpdate::textsReadableWhole()
+{
+    QFETCH(QString, description);
+    QFETCH(bool, scrolls);
+    qApp->setStyleSheet(AppStartup::styleSheet());
+    app::AppUpdateInfo info = sampleInfo();
+    info.currentApp.description = description.toStdString();
+    info.currentApp.changeLog =
+        QStringLiteral("- A change that takes a line of its own.\n").repeated(30).toStdString();
+    {
+        WindowUpdate dialog(info);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.size(), QSize(400, 350));
+        QVERIFY2(clippedTexts(dialog).isEmpty(), qPrintable(clippedTexts(dialog).join('\n')));
+
+        auto *box = dialog.findChild<QScrollArea *>(QStringLiteral("scrollDescription"));
+        QVERIFY(box);
+        auto *label = child<QLabel>(dialog, "description");
+        QCOMPARE(box->verticalScrollBar()->isVisible() || box->horizontalScrollBar()->isVisible(),
+                 scrolls);
+        if (!scrolls) QCOMPARE(box->height(), label->height());
+        const int line = label->fontMetrics().lineSpacing();
+        QVERIFY(box->viewport()->height() >= line);
+        auto *changeLog = child<QTextEdit>(dialog, "changeLog");
+        QVERIFY(changeLog->viewport()->height() >= 2 * line);
+    }
+    qApp->setStyleSheet(QString());
 }
 
 void TestWindowUpdate::manualButtonHiddenWithoutOne()
@@ -257,8 +316,8 @@ void TestWindowUpdate::download()
     QFETCH(bool, oldFile);
     QFETCH(bool, done);
     if (!program.isEmpty())
-        WriteScriptProgram(programPath(), "printf '%s\\n%s\\n' \"$1\" \"$2\" > '" +
-                                              m_arguments.toUtf8() + "'\n" + program);
+        WriteScriptProgram(programPath(),
+                           "printf '%s\\n' \"$@\" > '" + m_arguments.toUtf8() + "'\n" + program);
     const QString target = m_folder.filePath(QStringLiteral("Lumaris 3.1.dmg"));
     if (oldFile) QVERIFY(writeFile(target, "old"));
 
@@ -332,8 +391,30 @@ void TestWindowUpdate::failedButtonLeavesTheOtherUsable()
     QCOMPARE(readFile(m_folder.filePath(QStringLiteral("manual.pdf"))), QByteArray("m"));
 }
 
+void TestWindowUpdate::realProgramAgainstAServer_data()
+{
+    QTest::addColumn<QString>("md5"); // the service's fileMd5Hash
+    QTest::addColumn<bool>("done");
+
+    QByteArray installer;
+    for (int i = 0; i < 100000; ++i)
+        installer += char(i % 251);
+    const QString digest =
+        QCryptographicHash::hash(installer, QCryptographicHash::Md5).toHex().toUpper();
+    QTest::newRow("no digest") << "" << true;
+    QTest::newRow("its digest") << " " + digest.toLower() + "\n" << true;
+    QTest::newRow("its digest in capitals") << digest << true;
+    // The file is not the one the service described: it never takes the
+    // place of the file the user had.
+    QTest::newRow("another digest")
+        << QString(digest).replace(0, 1, digest.at(0) == '0' ? "1" : "0") << false;
+    QTest::newRow("not a digest") << "d41d8cd98f00b204" << false;
+}
+
 void TestWindowUpdate::realProgramAgainstAServer()
 {
+    QFETCH(QString, md5);
+    QFETCH(bool, done);
     QVERIFY(QFile::link(QStringLiteral(LMX_DOWNLOAD_MANAGER), programPath()));
     QByteArray installer;
     for (int i = 0; i < 100000; ++i)
@@ -341,19 +422,33 @@ void TestWindowUpdate::realProgramAgainstAServer()
     ServiceDouble server;
     server.setAnswer(ServiceDouble::http(installer, 200, "OK", "application/octet-stream"));
     const QString target = m_folder.filePath(QStringLiteral("Lumaris-3.1.0.0.dmg"));
+    QVERIFY(writeFile(target, "the user's own"));
     SaveFileAnswerer saves;
     saves.answer(target);
     ModalAnswerer answers;
     answers.setDefaultBoxAnswer(QMessageBox::Ok);
 
-    WindowUpdate dialog(sampleInfo(server.url("/downloads/Lumaris-3.1.0.0.dmg").toStdString()));
+    app::AppUpdateInfo info =
+        sampleInfo(server.url("/downloads/Lumaris-3.1.0.0.dmg").toStdString());
+    info.currentApp.fileMd5Hash = md5.toStdString();
+    WindowUpdate dialog(info);
     auto *download = child<QPushButton>(dialog, "download");
     QTest::mouseClick(download, Qt::LeftButton);
     QVERIFY(outcomeReached(dialog, download));
-    QCOMPARE(download->text(), QStringLiteral("App Downloaded"));
-    QCOMPARE(answers.boxes.size(), 0);
-    QCOMPARE(readFile(target), installer);
-    QVERIFY(server.requests().at(0).startsWith("GET /downloads/Lumaris-3.1.0.0.dmg "));
+    QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"Lumaris-3.1.0.0.dmg"});
+    if (done) {
+        QCOMPARE(download->text(), QStringLiteral("App Downloaded"));
+        QCOMPARE(answers.boxes.size(), 0);
+        QCOMPARE(readFile(target), installer);
+        QVERIFY(server.requests().at(0).startsWith("GET /downloads/Lumaris-3.1.0.0.dmg "));
+    } else {
+        QCOMPARE(download->text(), QStringLiteral("Download Failed"));
+        QCOMPARE(answers.titles(), QStringList{"Download Failed"});
+        QCOMPARE(readFile(target), QByteArray("the user's own"));
+        QTest::qWait(100);
+        QCOMPARE(m_reveals.calls(), QString());
+    }
 }
 
 // Closing the dialog mid-download stops the program politely, and no outcome
