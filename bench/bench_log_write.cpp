@@ -1,14 +1,19 @@
 // The activity log: 100,000 entries for ten products written through
 // ActivityLog, each entry its own call as the program makes them, versus the
-// sqlite3 tool inserting the same rows with the same durability, each row its
-// own statement (and, for scale, all of them in one transaction).
+// sqlite3 tool inserting the same rows with the same durability (WAL,
+// synchronous=FULL, each row its own statement), and the syncs each makes
+// for them (SyncCount.h); for scale, the tool with all rows in one
+// transaction.
 #include "records/ActivityLog.h"
 #include "LogRows.h"
 #include "Measure.h"
+#include "Process.h"
+#include "SyncCount.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +49,20 @@ double ToolSeconds(const std::string &folder, const std::string &script, const c
     return bench::Median(rounds);
 }
 
+// The syncs the sqlite3 tool makes for a script on a fresh database.
+long ToolSyncs(const std::string &folder, const std::string &script)
+{
+    const std::string count = folder + "/tool-syncs";
+    bench::ProcessOptions options;
+    options.input = script;
+    options.environment = {"LD_PRELOAD=" LMX_BENCH_SYNC_COUNT, "LMX_BENCH_SYNC_OUT=" + count};
+    const std::string database = folder + "/counted.sqlite";
+    if (bench::Run({bench::FindProgram("sqlite3"), database}, options).exitCode != 0) std::exit(2);
+    long syncs = 0;
+    std::ifstream(count) >> syncs;
+    return syncs;
+}
+
 } // namespace
 
 int main()
@@ -60,6 +79,9 @@ int main()
     const double bulk = ToolSeconds(folder, bulkScript, "bulk-");
     const double durable = ToolSeconds(folder, durableScript, "durable-");
 
+    const long toolSyncs = ToolSyncs(folder, durableScript);
+
+    const long syncsBefore = BenchSyncs();
     const double log = bench::Time([&] {
         ActivityLog log;
         for (int p = 0; p < bench::kLogProducts; ++p) {
@@ -79,6 +101,7 @@ int main()
         }
     });
 
+    const long logSyncs = BenchSyncs() - syncsBefore;
     std::fprintf(stderr,
                  "%d entries: ActivityLog %s (%.1f us an entry); sqlite3 tool, each row durable "
                  "%s (%.1f us a row), all rows in one transaction %s (%.1f us a row); one sync "
@@ -86,6 +109,8 @@ int main()
                  entries, bench::Ms(log).c_str(), log * 1e6 / entries, bench::Ms(durable).c_str(),
                  durable * 1e6 / entries, bench::Ms(bulk).c_str(), bulk * 1e6 / entries,
                  SyncSeconds(folder) * 1e6);
+    std::fprintf(stderr, "syncs: ActivityLog %ld, sqlite3 tool each row durable %ld\n", logSyncs,
+                 toolSyncs);
     const std::string stored = bench::AskSqliteTool(ActivityLog::databasePath().toStdString(),
                                                     "SELECT count(*) FROM activity");
     if (stored != std::to_string(perProduct * bench::kLogProducts)) {
@@ -97,11 +122,19 @@ int main()
     // The goal's baseline keeps the same promise as the log: every row on
     // disk when its statement ends. A bulk load in one transaction promises
     // nothing per row; it is shown for scale.
-    bench::Row("activity log: write " + std::to_string(entries) +
-                   " entries, ActivityLog vs sqlite3 tool, each row durable",
-               bench::Ms(log), bench::Ms(durable), bench::Ratio(log, durable),
-               "<= 3x, each entry durable");
+    const int written = perProduct * bench::kLogProducts;
+    bench::Row("activity log: write " + std::to_string(written) +
+                   " entries, ActivityLog vs sqlite3 tool, each row durable (WAL, "
+                   "synchronous=FULL, one statement each)",
+               bench::Ms(log), bench::Ms(durable), bench::Ratio(log, durable), "<= 1.2x");
+    char perEntry[2][32];
+    std::snprintf(perEntry[0], sizeof perEntry[0], "%.3f", double(logSyncs) / written);
+    std::snprintf(perEntry[1], sizeof perEntry[1], "%.3f", double(toolSyncs) / written);
+    bench::Row("  syncs per entry of the same writes (" + std::to_string(logSyncs) + " and " +
+                   std::to_string(toolSyncs) + ")",
+               perEntry[0], perEntry[1], bench::Ratio(double(logSyncs), double(toolSyncs)),
+               "1 per entry");
     bench::Row("  (for scale) vs sqlite3 tool, all rows in one transaction", bench::Ms(log),
-               bench::Ms(bulk), bench::Ratio(log, bulk), "none");
+               bench::Ms(bulk), bench::Ratio(log, bulk), "none: for scale");
     return 0;
 }
