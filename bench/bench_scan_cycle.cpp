@@ -24,7 +24,8 @@
 
 namespace {
 
-constexpr int kDevices = 64;
+// 64 devices; a few in a smoke run.
+const int kDevices = bench::Smoke() ? 8 : 64;
 
 // Times rescanDone: from the queued call that the end of the scan thread
 // brings to the window, to the scan dialog's closing.
@@ -71,7 +72,8 @@ double FirstScan(bool logUsable)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         qApp->removeEventFilter(&watch);
         seconds = watch.seconds();
-        if (window.findChild<QComboBox *>(QStringLiteral("comboDeviceList"))->count() != kDevices) {
+        const auto *list = window.findChild<QComboBox *>(QStringLiteral("comboDeviceList"));
+        if (!list || list->count() != kDevices) {
             std::fprintf(stderr, "the window lists other than %d devices\n", kDevices);
             std::exit(1);
         }
@@ -179,7 +181,8 @@ int main(int argc, char *argv[])
                  "in one transaction %s\n",
                  kDevices, bench::Ms(total).c_str(), bench::Ms(bench::Median(withoutLog)).c_str(),
                  bench::Ms(oneTransaction).c_str());
-    bench::Row("scan cycle of 64 devices: logging in rescanDone vs same rows in one transaction",
+    bench::Row("scan cycle of " + std::to_string(kDevices) +
+                   " devices: logging in rescanDone vs same rows in one transaction",
                bench::Ms(logging) + " of " + bench::Ms(total), bench::Ms(oneTransaction),
                bench::Ratio(logging, oneTransaction), "<= 2x");
     return 0;
