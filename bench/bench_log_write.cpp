@@ -36,31 +36,34 @@ double SyncSeconds(const std::string &folder)
     return seconds / rounds;
 }
 
-// The sqlite3 tool's time for a script, median of three fresh databases.
-double ToolSeconds(const std::string &folder, const std::string &script, const char *name)
+struct ToolRun {
+    double seconds = 0; // median of three fresh databases
+    long syncs = 0;     // of the last of them
+};
+
+// The sqlite3 tool on a script, three times on fresh databases, its syncs
+// counted (SyncCount.h, preloaded).
+ToolRun RunTool(const std::string &folder, const std::string &script, const char *name)
 {
+    const std::string count = folder + "/" + name + "syncs";
+    bench::ProcessOptions options;
+    options.input = script;
+    options.environment = {"LD_PRELOAD=" LMX_BENCH_SYNC_COUNT, "LMX_BENCH_SYNC_OUT=" + count};
+    const std::string tool = bench::FindProgram("sqlite3");
     std::vector<double> rounds;
     for (int round = 0; round < 3; ++round) {
         const std::string database = folder + "/" + name + std::to_string(round) + ".sqlite";
         rounds.push_back(bench::Time([&] {
-            if (!bench::RunSqliteTool(database, script)) std::exit(2);
+            if (bench::Run({tool, database}, options).exitCode != 0) {
+                std::fprintf(stderr, "the sqlite3 tool did not run (Debian package sqlite3)\n");
+                std::exit(2);
+            }
         }));
     }
-    return bench::Median(rounds);
-}
-
-// The syncs the sqlite3 tool makes for a script on a fresh database.
-long ToolSyncs(const std::string &folder, const std::string &script)
-{
-    const std::string count = folder + "/tool-syncs";
-    bench::ProcessOptions options;
-    options.input = script;
-    options.environment = {"LD_PRELOAD=" LMX_BENCH_SYNC_COUNT, "LMX_BENCH_SYNC_OUT=" + count};
-    const std::string database = folder + "/counted.sqlite";
-    if (bench::Run({bench::FindProgram("sqlite3"), database}, options).exitCode != 0) std::exit(2);
-    long syncs = 0;
-    std::ifstream(count) >> syncs;
-    return syncs;
+    ToolRun run;
+    run.seconds = bench::Median(rounds);
+    std::ifstream(count) >> run.syncs;
+    return run;
 }
 
 } // namespace
@@ -76,10 +79,10 @@ int main()
     if (!bench::WriteLogScript(bulkScript, entries, bench::LogScriptCommits::OneTransaction) ||
         !bench::WriteLogScript(durableScript, entries, bench::LogScriptCommits::EachRow))
         return 2;
-    const double bulk = ToolSeconds(folder, bulkScript, "bulk-");
-    const double durable = ToolSeconds(folder, durableScript, "durable-");
-
-    const long toolSyncs = ToolSyncs(folder, durableScript);
+    const double bulk = RunTool(folder, bulkScript, "bulk-").seconds;
+    const ToolRun durableRun = RunTool(folder, durableScript, "durable-");
+    const double durable = durableRun.seconds;
+    const long toolSyncs = durableRun.syncs;
 
     const long syncsBefore = BenchSyncs();
     const double log = bench::Time([&] {
