@@ -1,5 +1,6 @@
 #include "LogRows.h"
 
+#include "Measure.h"
 #include "Process.h"
 
 #include <cstdio>
@@ -26,7 +27,7 @@ int LogEntries()
 {
     const char *text = std::getenv("LMX_BENCH_LOG_ENTRIES");
     const int entries = text ? std::atoi(text) : 0;
-    return entries > 0 ? entries : 100000;
+    return entries > 0 ? entries : Smoke() ? 100 : 100000;
 }
 
 LogProduct LogProductAt(int product)

@@ -17,7 +17,7 @@ struct LogProduct {
     std::string firmware;
 };
 
-// 100,000, or LMX_BENCH_LOG_ENTRIES for a quicker look.
+// 100,000 (100 in a smoke run), or LMX_BENCH_LOG_ENTRIES for a quicker look.
 int LogEntries();
 LogProduct LogProductAt(int product);
 // Entry k of a product: a detection text, one second after entry k - 1.

@@ -92,11 +92,16 @@ void RemoveTree(const std::string &path)
     std::filesystem::remove_all(path, error);
 }
 
+bool Smoke()
+{
+    return std::getenv("LMX_BENCH_SMOKE") != nullptr;
+}
+
 int Rounds(int fallback)
 {
     const char *text = std::getenv("LMX_BENCH_ROUNDS");
     const int rounds = text ? std::atoi(text) : 0;
-    return rounds > 0 ? rounds : fallback;
+    return rounds > 0 ? rounds : Smoke() ? 1 : fallback;
 }
 
 } // namespace bench

@@ -39,7 +39,13 @@ void Row(const std::string &what, const std::string &figure, const std::string &
 std::string TempFolder(const std::string &prefix);
 void RemoveTree(const std::string &path);
 
-// The rounds to take: LMX_BENCH_ROUNDS when set, else `fallback`.
+// A smoke run (LMX_BENCH_SMOKE set, as CTest runs the benchmarks): one
+// round on tiny sizes, only to show that the benchmark still runs through;
+// its figures mean nothing.
+bool Smoke();
+
+// The rounds to take: LMX_BENCH_ROUNDS when set, else one in a smoke run,
+// else `fallback`.
 int Rounds(int fallback);
 
 } // namespace bench

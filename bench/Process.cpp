@@ -1,14 +1,40 @@
 #include "Process.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace bench {
+
+namespace {
+
+// In the child: standard input and output as asked (output to outputFd when
+// it is one), the environment added, then the program. Never returns.
+[[noreturn]] void ExecChild(const std::vector<std::string> &command, const ProcessOptions &options,
+                            int outputFd)
+{
+    const int in = open(options.input.c_str(), O_RDONLY);
+    if (in >= 0) dup2(in, 0);
+    const int out = outputFd >= 0 ? outputFd : open("/dev/null", O_WRONLY);
+    if (out >= 0) dup2(out, 1);
+    for (const std::string &setting : options.environment)
+        putenv(const_cast<char *>(setting.c_str()));
+    std::vector<char *> argv;
+    for (const std::string &word : command)
+        argv.push_back(const_cast<char *>(word.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    std::perror(argv[0]);
+    _exit(127);
+}
+
+} // namespace
 
 ProcessResult Run(const std::vector<std::string> &command, const ProcessOptions &options)
 {
@@ -19,25 +45,8 @@ ProcessResult Run(const std::vector<std::string> &command, const ProcessOptions 
     const pid_t child = fork();
     if (child < 0) return result;
     if (child == 0) {
-        const int in = open(options.input.c_str(), O_RDONLY);
-        if (in >= 0) dup2(in, 0);
-        if (options.captureOutput) {
-            dup2(pipeFds[1], 1);
-            close(pipeFds[0]);
-            close(pipeFds[1]);
-        } else {
-            const int null = open("/dev/null", O_WRONLY);
-            if (null >= 0) dup2(null, 1);
-        }
-        for (const std::string &setting : options.environment)
-            putenv(const_cast<char *>(setting.c_str()));
-        std::vector<char *> argv;
-        for (const std::string &word : command)
-            argv.push_back(const_cast<char *>(word.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        std::perror(argv[0]);
-        _exit(127);
+        if (options.captureOutput) close(pipeFds[0]);
+        ExecChild(command, options, pipeFds[1]);
     }
     if (options.captureOutput) {
         close(pipeFds[1]);
@@ -54,6 +63,41 @@ ProcessResult Run(const std::vector<std::string> &command, const ProcessOptions 
         if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     }
     return result;
+}
+
+pid_t Start(const std::vector<std::string> &command, const ProcessOptions &options)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        ExecChild(command, options, -1);
+    }
+    if (child > 0) setpgid(child, child); // also here: no race with Stop
+    return child;
+}
+
+bool Running(pid_t pid)
+{
+    // A child that has ended stays a zombie until Stop collects it.
+    siginfo_t info{};
+    return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+long PeakKiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+void Stop(pid_t pid)
+{
+    if (pid <= 0) return;
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 std::string FindProgram(const std::string &name)

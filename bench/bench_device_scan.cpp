@@ -116,15 +116,19 @@ int main()
 {
     const std::string folder = bench::TempFolder("lmx-bench-scan");
     const int rounds = bench::Rounds(15);
-    const bench::Medians small = Measure(64, folder, rounds);
-    const bench::Medians large = Measure(256, folder, rounds);
+    // 64 and 256 devices; a few in a smoke run.
+    const int few = bench::Smoke() ? 8 : 64;
+    const bench::Medians small = Measure(few, folder, rounds);
+    const bench::Medians large = Measure(4 * few, folder, rounds);
     rig::Unload();
     bench::RemoveTree(folder);
 
-    bench::Row("device library: full scan of 64 devices, flat interface vs seam alone",
+    const std::string devices = std::to_string(few) + " devices";
+    bench::Row("device library: full scan of " + devices + ", flat interface vs seam alone",
                bench::Ms(small.subject), bench::Ms(small.baseline),
                bench::Ratio(small.subject, small.baseline), "<= 2x");
-    bench::Row("device library: full scan of 256 vs 64 devices, flat interface",
+    bench::Row("device library: full scan of " + std::to_string(4 * few) + " vs " + devices +
+                   ", flat interface",
                bench::Ms(large.subject), bench::Ms(small.subject),
                bench::Ratio(large.subject, small.subject), "linear: about 4x");
     return 0;

@@ -47,9 +47,15 @@ int main(int argc, char **argv)
 
     ActivityLog log;
     WidgetLog page(&log);
-    auto *view = page.findChild<QTextBrowser *>(QStringLiteral("log"));
-    view->setFixedSize(kViewSize);
+    // The page builds its form when it is first shown.
     showAndSettle(page);
+    auto *view = page.findChild<QTextBrowser *>(QStringLiteral("log"));
+    if (!view) {
+        std::fprintf(stderr, "the shown Log page has no QTextBrowser \"log\"\n");
+        return 1;
+    }
+    view->setFixedSize(kViewSize);
+    QCoreApplication::processEvents();
 
     // The same text the page shows, made once; the bare browser shows it as is.
     page.refresh();

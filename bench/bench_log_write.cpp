@@ -1,14 +1,19 @@
 // The activity log: 100,000 entries for ten products written through
 // ActivityLog, each entry its own call as the program makes them, versus the
-// sqlite3 tool inserting the same rows with the same durability, each row its
-// own statement (and, for scale, all of them in one transaction).
+// sqlite3 tool inserting the same rows with the same durability (WAL,
+// synchronous=FULL, each row its own statement), and the syncs each makes
+// for them (SyncCount.h); for scale, the tool with all rows in one
+// transaction.
 #include "records/ActivityLog.h"
 #include "LogRows.h"
 #include "Measure.h"
+#include "Process.h"
+#include "SyncCount.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -31,17 +36,34 @@ double SyncSeconds(const std::string &folder)
     return seconds / rounds;
 }
 
-// The sqlite3 tool's time for a script, median of three fresh databases.
-double ToolSeconds(const std::string &folder, const std::string &script, const char *name)
+struct ToolRun {
+    double seconds = 0; // median of three fresh databases
+    long syncs = 0;     // of the last of them
+};
+
+// The sqlite3 tool on a script, three times on fresh databases, its syncs
+// counted (SyncCount.h, preloaded).
+ToolRun RunTool(const std::string &folder, const std::string &script, const char *name)
 {
+    const std::string count = folder + "/" + name + "syncs";
+    bench::ProcessOptions options;
+    options.input = script;
+    options.environment = {"LD_PRELOAD=" LMX_BENCH_SYNC_COUNT, "LMX_BENCH_SYNC_OUT=" + count};
+    const std::string tool = bench::FindProgram("sqlite3");
     std::vector<double> rounds;
     for (int round = 0; round < 3; ++round) {
         const std::string database = folder + "/" + name + std::to_string(round) + ".sqlite";
         rounds.push_back(bench::Time([&] {
-            if (!bench::RunSqliteTool(database, script)) std::exit(2);
+            if (bench::Run({tool, database}, options).exitCode != 0) {
+                std::fprintf(stderr, "the sqlite3 tool did not run (Debian package sqlite3)\n");
+                std::exit(2);
+            }
         }));
     }
-    return bench::Median(rounds);
+    ToolRun run;
+    run.seconds = bench::Median(rounds);
+    std::ifstream(count) >> run.syncs;
+    return run;
 }
 
 } // namespace
@@ -57,9 +79,12 @@ int main()
     if (!bench::WriteLogScript(bulkScript, entries, bench::LogScriptCommits::OneTransaction) ||
         !bench::WriteLogScript(durableScript, entries, bench::LogScriptCommits::EachRow))
         return 2;
-    const double bulk = ToolSeconds(folder, bulkScript, "bulk-");
-    const double durable = ToolSeconds(folder, durableScript, "durable-");
+    const double bulk = RunTool(folder, bulkScript, "bulk-").seconds;
+    const ToolRun durableRun = RunTool(folder, durableScript, "durable-");
+    const double durable = durableRun.seconds;
+    const long toolSyncs = durableRun.syncs;
 
+    const long syncsBefore = BenchSyncs();
     const double log = bench::Time([&] {
         ActivityLog log;
         for (int p = 0; p < bench::kLogProducts; ++p) {
@@ -79,6 +104,7 @@ int main()
         }
     });
 
+    const long logSyncs = BenchSyncs() - syncsBefore;
     std::fprintf(stderr,
                  "%d entries: ActivityLog %s (%.1f us an entry); sqlite3 tool, each row durable "
                  "%s (%.1f us a row), all rows in one transaction %s (%.1f us a row); one sync "
@@ -86,6 +112,8 @@ int main()
                  entries, bench::Ms(log).c_str(), log * 1e6 / entries, bench::Ms(durable).c_str(),
                  durable * 1e6 / entries, bench::Ms(bulk).c_str(), bulk * 1e6 / entries,
                  SyncSeconds(folder) * 1e6);
+    std::fprintf(stderr, "syncs: ActivityLog %ld, sqlite3 tool each row durable %ld\n", logSyncs,
+                 toolSyncs);
     const std::string stored = bench::AskSqliteTool(ActivityLog::databasePath().toStdString(),
                                                     "SELECT count(*) FROM activity");
     if (stored != std::to_string(perProduct * bench::kLogProducts)) {
@@ -97,11 +125,19 @@ int main()
     // The goal's baseline keeps the same promise as the log: every row on
     // disk when its statement ends. A bulk load in one transaction promises
     // nothing per row; it is shown for scale.
-    bench::Row("activity log: write " + std::to_string(entries) +
-                   " entries, ActivityLog vs sqlite3 tool, each row durable",
-               bench::Ms(log), bench::Ms(durable), bench::Ratio(log, durable),
-               "<= 3x, each entry durable");
+    const int written = perProduct * bench::kLogProducts;
+    bench::Row("activity log: write " + std::to_string(written) +
+                   " entries, ActivityLog vs sqlite3 tool, each row durable (WAL, "
+                   "synchronous=FULL, one statement each)",
+               bench::Ms(log), bench::Ms(durable), bench::Ratio(log, durable), "<= 1.2x");
+    char perEntry[2][32];
+    std::snprintf(perEntry[0], sizeof perEntry[0], "%.3f", double(logSyncs) / written);
+    std::snprintf(perEntry[1], sizeof perEntry[1], "%.3f", double(toolSyncs) / written);
+    bench::Row("  syncs per entry of the same writes (" + std::to_string(logSyncs) + " and " +
+                   std::to_string(toolSyncs) + ")",
+               perEntry[0], perEntry[1], bench::Ratio(double(logSyncs), double(toolSyncs)),
+               "1 per entry");
     bench::Row("  (for scale) vs sqlite3 tool, all rows in one transaction", bench::Ms(log),
-               bench::Ms(bulk), bench::Ratio(log, bulk), "none");
+               bench::Ms(bulk), bench::Ratio(log, bulk), "none: for scale");
     return 0;
 }

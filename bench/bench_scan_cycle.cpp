@@ -11,6 +11,7 @@
 #include "BenchRig.h"
 #include "Measure.h"
 #include "common/ProgressUpload.h"
+#include "common/WorkerThread.h"
 #include "Rig.h"
 #include "mainwindow/lmx3.h"
 
@@ -24,18 +25,19 @@
 
 namespace {
 
-constexpr int kDevices = 64;
+// 64 devices; a few in a smoke run.
+const int kDevices = bench::Smoke() ? 8 : 64;
 
 // Times rescanDone: from the queued call that the end of the scan thread
-// brings to the window, to the scan dialog's closing.
+// brings to the GUI thread's side of it, to the scan dialog's closing.
 class RescanDoneWatch : public QObject {
 public:
-    explicit RescanDoneWatch(QObject *window) : m_window(window) {}
     double seconds() const { return m_ended > m_started ? m_ended - m_started : -1; }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && event->type() == QEvent::MetaCall && m_started == 0)
+        if (event->type() == QEvent::MetaCall && m_started == 0 &&
+            qobject_cast<WorkerThread *>(watched))
             m_started = bench::Now();
         else if (event->type() == QEvent::Hide && m_started != 0 && m_ended == 0 &&
                  qobject_cast<ProgressUpload *>(watched))
@@ -44,7 +46,6 @@ public:
     }
 
 private:
-    QObject *m_window;
     double m_started = 0;
     double m_ended = 0;
 };
@@ -65,13 +66,14 @@ double FirstScan(bool logUsable)
     double seconds = -1;
     {
         LMX3 window;
-        RescanDoneWatch watch(&window);
+        RescanDoneWatch watch;
         qApp->installEventFilter(&watch);
         while (watch.seconds() < 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         qApp->removeEventFilter(&watch);
         seconds = watch.seconds();
-        if (window.findChild<QComboBox *>(QStringLiteral("comboDeviceList"))->count() != kDevices) {
+        const auto *list = window.findChild<QComboBox *>(QStringLiteral("comboDeviceList"));
+        if (!list || list->count() != kDevices) {
             std::fprintf(stderr, "the window lists other than %d devices\n", kDevices);
             std::exit(1);
         }
@@ -179,7 +181,8 @@ int main(int argc, char *argv[])
                  "in one transaction %s\n",
                  kDevices, bench::Ms(total).c_str(), bench::Ms(bench::Median(withoutLog)).c_str(),
                  bench::Ms(oneTransaction).c_str());
-    bench::Row("scan cycle of 64 devices: logging in rescanDone vs same rows in one transaction",
+    bench::Row("scan cycle of " + std::to_string(kDevices) +
+                   " devices: logging in rescanDone vs same rows in one transaction",
                bench::Ms(logging) + " of " + bench::Ms(total), bench::Ms(oneTransaction),
                bench::Ratio(logging, oneTransaction), "<= 2x");
     return 0;

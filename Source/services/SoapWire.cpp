@@ -162,13 +162,18 @@ void lmxSoapPrepareCall(struct soap *soap)
     soap->recv_timeout = timeoutSeconds;
     soap->transfer_timeout = ServiceTransferLimit::seconds();
     soap->recv_maxlength = lmxSoapMaxAnswerBytes;
-    // Before the hook, which may replace the sockets altogether. Without the watch (out of
-    // memory) failures are told by their codes alone.
-    if (AnswerWatch *watch = answerWatch(soap))
-        watch->end = AnswerCut::None;
-    else
-        soap_register_plugin(soap, createAnswerWatch);
+    // The hook first: a transport of its own then reaches the answer through the watch, as the
+    // sockets do. Without the watch (out of memory) failures are told by their codes alone.
     if (const LmxSoapContextHook hook = contextHook.load()) hook(soap);
+    if (AnswerWatch *watch = answerWatch(soap)) {
+        watch->end = AnswerCut::None;
+        if (soap->frecv != watchedReceive) {
+            watch->receive = soap->frecv;
+            soap->frecv = watchedReceive;
+        }
+    } else {
+        soap_register_plugin(soap, createAnswerWatch);
+    }
 }
 
 AnswerCut lmxSoapAnswerCut(struct soap *soap)

@@ -54,8 +54,10 @@ void lmxSoapPrepareCall(struct soap *soap);
 // text that says which.
 AnswerCut lmxSoapAnswerCut(struct soap *soap);
 
-// For fuzz targets and tests: runs on every call's context at the end of lmxSoapPrepareCall,
-// where it may put a transport of its own in place of the sockets (the context's fopen, fsend,
-// frecv and fclose). Null, the program's setting, leaves the sockets. Set before a call starts.
+// For fuzz targets and tests: runs on every call's context in lmxSoapPrepareCall, where it may
+// put a transport of its own in place of the sockets (the context's fopen, fsend, frecv and
+// fclose); the answer watch then wraps its receiver as it wraps the socket's, so that answers
+// take the program's path. Null, the program's setting, leaves the sockets. Set before a call
+// starts.
 using LmxSoapContextHook = void (*)(struct soap *soap);
 void lmxSoapSetContextHook(LmxSoapContextHook hook);

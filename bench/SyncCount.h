@@ -1,0 +1,10 @@
+// Counts the syncs (fsync and fdatasync) of the process it is part of: a
+// shared library that a benchmark links ahead of the C library, or that
+// another program gets preloaded (LD_PRELOAD), which then writes its count
+// to the file that LMX_BENCH_SYNC_OUT names when it ends.
+#ifndef BENCH_SYNCCOUNT_H
+#define BENCH_SYNCCOUNT_H
+
+extern "C" long BenchSyncs();
+
+#endif
