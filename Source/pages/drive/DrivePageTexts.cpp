@@ -124,7 +124,7 @@ Capacity capacity(const Device &dev)
     c.dco.shown = dock && dco != Unknown;
     c.hpaLedShown = dock && hpa == Unknown;
     c.dcoLedShown = dock && dco == Unknown;
-    c.sectorSize = QStringLiteral("1 sector = %1 bytes").arg(sectorSize);
+    c.sectorSize = QStringLiteral("1 sector = %1 bytes").arg(sectorSizeText(sectorSize));
     return c;
 }
 
