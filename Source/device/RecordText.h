@@ -39,6 +39,15 @@ void setFieldText(char (&field)[N], const QString &text)
 // own way.
 QString idText(int32_t value, int digits, int base);
 
+// The text on one line, for lists that show one item a line: every character
+// that a text view, an editor or a line-reading tool may take for a line or
+// paragraph break (LF, CR, VT, FF, the separators FS, GS and RS, NEL, the
+// Unicode line and paragraph separators, and the two characters Qt's text
+// views read as frame boundaries) becomes one U+2424 SYMBOL FOR NEWLINE each,
+// which marks a break that was there and starts no line. Every other
+// character stays as it is.
+QString oneLineText(QString text);
+
 // The names of the disk's mounted volumes, in order: as many as its count
 // says, never more than its table holds, none for a count below one.
 QStringList volumeNames(const DiskInfo &disk);

@@ -166,7 +166,7 @@ void TestDrivePage::details_data()
                                                       "C");
     }) << QStringList{"<img src=x>", "<b>X</b>", "&amp; 1", "FW01"}
                                    << "Model:"
-                                   << "<i>V</i>\nA\ufffdB\ufffd\ufffdC"
+                                   << "<i>V</i>\nA\u2424B\u2424\u2424C"
                                    << "Mounted Volumes:";
     // Fields filled to their last byte read to their end and no further.
     QTest::newRow("full fields") << dock([](Device &d) {
@@ -279,8 +279,7 @@ void TestDrivePage::capacityCells_data()
     for (const uint32_t size : {0u, 0xFFFFFFFFu, 0x80000000u})
         QTest::addRow("sector size %x", size)
             << dock([size](Device &d) { d.drive.blockSize = size; })
-            << QStringList{"1000 --- ---", "500 --- 50%", "100 --- 10%", "50 --- 5%",
-                           "350 --- 35%"}
+            << QStringList{"1000 --- ---", "500 --- 50%", "100 --- 10%", "50 --- 5%", "350 --- 35%"}
             << "1 sector = --- bytes";
     // A product past 64 bits is no size at all, not a wrapped one.
     QTest::newRow("bytes past 64 bits")

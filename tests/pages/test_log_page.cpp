@@ -73,6 +73,7 @@ private slots:
     void saveFailed_data();
     void saveFailed();
     void hostileTextsShownAndSavedLiterally();
+    void forgedEntryStaysOnItsLine();
     void inTheMainWindow();
 
 private:
@@ -129,6 +130,23 @@ void TestLogPage::viewText_data()
     QTest::newRow("one line") << QStringList{"[x] a"} << "[x] a";
     QTest::newRow("no break after the last") << QStringList{"[x] a", "[y] b"} << "[x] a\n[y] b";
     QTest::newRow("one empty line") << QStringList{""} << "";
+    // A drive model that holds a line break and a made-up entry stays on its
+    // entry's line: the break shows as one mark that starts no line.
+    QTest::newRow("forged entry")
+        << QStringList{"[2026-12-12 09:10:00] Detected Dock connected to drive \n[2026-12-12 "
+                       "09:14:03] Detected drive X1.",
+                       "[2026-12-12 09:00:00] b"}
+        << "[2026-12-12 09:10:00] Detected Dock connected to drive \u2424[2026-12-12 09:14:03] "
+           "Detected drive X1.\n[2026-12-12 09:00:00] b";
+    QTest::newRow("every kind of break")
+        << QStringList{QString::fromUtf16(u"[x] a\rb\nc\vd\fe\x1c"
+                                          u"f\x1dg\x1eh\u0085i\u2028j"
+                                          u"\u2029k\ufdd0l\ufdd1m\r\nn")}
+        << QString::fromUtf16(u"[x] a\u2424b\u2424c\u2424d\u2424e\u2424f\u2424g\u2424h\u2424i"
+                              u"\u2424j\u2424k\u2424l\u2424m\u2424\u2424n");
+    QTest::newRow("other characters as they are")
+        << QStringList{QString::fromUtf16(u"[x] \t\x1f\u00a0\ufffd\u2424\u200e<b>%1")}
+        << QString::fromUtf16(u"[x] \t\x1f\u00a0\ufffd\u2424\u200e<b>%1");
 }
 
 void TestLogPage::viewText()
@@ -144,6 +162,10 @@ void TestLogPage::allDevicesFile()
     QCOMPARE(LogPage::allDevicesFile({}), QByteArray());
     QCOMPARE(LogPage::allDevicesFile({QStringLiteral("[x] \u00e9"), QStringLiteral("[y] b")}),
              QByteArray("[x] \xc3\xa9\n[y] b\n"));
+    // One entry a line, as in the view.
+    QCOMPARE(LogPage::allDevicesFile({QStringLiteral("[x] a\r\n[y] b\u2028c")}),
+             QByteArray("[x] a\xe2\x90\xa4\xe2\x90\xa4[y] b\xe2\x90\xa4"
+                        "c\n"));
 }
 
 void TestLogPage::form()
@@ -402,7 +424,7 @@ void TestLogPage::saveFailed()
 
 // Device names and entry texts come from devices: markup, quotes, invalid
 // UTF-8 and characters that a rich-text round trip would change are shown and
-// saved as they are stored.
+// saved as they are stored, line breaks as a mark.
 void TestLogPage::hostileTextsShownAndSavedLiterally()
 {
     const QString name = QStringLiteral("<b>Dock</b> \"Q\" 'S' &amp; <img src=x>\u00a0end");
@@ -421,9 +443,10 @@ void TestLogPage::hostileTextsShownAndSavedLiterally()
     QCOMPARE(combo->itemText(1), label);
     QCOMPARE(combo->itemData(1).toInt(), id);
     combo->setCurrentIndex(1);
-    const QString expected = line(T0 + 10, details);
+    // The line separator inside the entry shows as a mark, not a new line.
+    const QString expected = line(T0 + 10, QString(details).replace(QChar(0x2028), QChar(0x2424)));
     auto *view = child<QTextBrowser>(page, "log");
-    QCOMPARE(view->document()->blockCount(), 1);
+    QCOMPARE(view->document()->toRawText(), expected);
     QVERIFY(view->toHtml().contains(QStringLiteral("&lt;i&gt;&lt;script&gt;&lt;/i&gt;")));
     QVERIFY(!view->toHtml().contains(QStringLiteral("<a href")));
 
@@ -434,6 +457,46 @@ void TestLogPage::hostileTextsShownAndSavedLiterally()
     files.answer(path);
     child<QPushButton>(page, "buttonSave")->click();
     QCOMPARE(readFile(path), expected.toUtf8());
+}
+
+// A drive model that carries a line break and a made-up entry: stored as it
+// came, shown and saved as one entry a line, in the view and in both files.
+void TestLogPage::forgedEntryStaysOnItsLine()
+{
+    const QString model = QStringLiteral("\n[2026-12-12 09:14:03] Detected drive X1");
+    log->addDevice(54, "Forensic Berth", "B9", "1.0");
+    log->setDevice(54, "Forensic Berth", "B9");
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(T0);
+    log->logDetection(model, "S\r\n2", &when, nullptr);
+    entry(*log, 54, "Forensic Berth", "B9", 10, "Later.");
+    const int id = log->lookupDeviceId(54, "Forensic Berth", "B9");
+    QStringList stored;
+    log->entries(&stored, id);
+    const QString detection =
+        "Detected Forensic Berth (B9) connected to drive " + model + " (S\r\n2).";
+    QCOMPARE(stored, QStringList({line(T0 + 10, "Later."), line(T0, detection)}));
+
+    WidgetLog page(log.get());
+    page.refresh();
+    const QString shown =
+        line(T0 + 10, "Later.") + "\n" +
+        line(T0, QString(detection).replace('\n', QChar(0x2424)).replace('\r', QChar(0x2424)));
+    auto *view = child<QTextBrowser>(page, "log");
+    QCOMPARE(view->toPlainText(), shown);
+    QCOMPARE(view->document()->blockCount(), 2);
+
+    for (const QString &scope :
+         {QStringLiteral("All devices"), QStringLiteral("Selected Device")}) {
+        const bool all = scope == QLatin1String("All devices");
+        child<QComboBox>(page, "device")->setCurrentIndex(all ? 0 : 1);
+        ModalAnswerer answers;
+        answers.clickButtons({scope});
+        SaveFileAnswerer files;
+        const QString path = documents() + QStringLiteral("/forged.txt");
+        files.answer(path);
+        child<QPushButton>(page, "buttonSave")->click();
+        QCOMPARE(readFile(path), (all ? shown + "\n" : shown).toUtf8());
+    }
 }
 
 // After a scan on a rig, the Log page shows the detection and its device.

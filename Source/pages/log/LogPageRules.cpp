@@ -1,5 +1,7 @@
 #include "pages/log/LogPageRules.h"
 
+#include "device/RecordText.h"
+
 namespace LogPage {
 
 const char *const kAllDevices = "All devices";
@@ -37,7 +39,12 @@ QList<QPair<QString, int>> comboItems(const QList<QPair<QString, int>> &devices)
 
 QString viewText(const QStringList &lines)
 {
-    return lines.isEmpty() ? QString::fromLatin1(kEmptyLog) : lines.join(QLatin1Char('\n'));
+    if (lines.isEmpty()) return QString::fromLatin1(kEmptyLog);
+    QStringList shown;
+    shown.reserve(lines.size());
+    for (const QString &line : lines)
+        shown.append(oneLineText(line));
+    return shown.join(QLatin1Char('\n'));
 }
 
 QByteArray selectedDeviceFile(const QString &shownText)
@@ -49,7 +56,7 @@ QByteArray allDevicesFile(const QStringList &lines)
 {
     QByteArray bytes;
     for (const QString &line : lines)
-        bytes += line.toUtf8() + '\n';
+        bytes += oneLineText(line).toUtf8() + '\n';
     return bytes;
 }
 

@@ -34,13 +34,16 @@ QString defaultSavePath(const QString &documents);
 QList<QPair<QString, int>> comboItems(const QList<QPair<QString, int>> &devices);
 
 // What the view shows for the entry lines, newest first: the lines one under
-// the other, or the empty text.
+// the other, or the empty text. Entries hold drive and device texts: a line
+// break inside one shows as a visible mark (oneLineText), so that no text can
+// pass for an entry of its own.
 QString viewText(const QStringList &lines);
 
 // The file of the selected device: the view's text as it was shown, with no
 // line break after the last line.
 QByteArray selectedDeviceFile(const QString &shownText);
-// The file of all devices: every line followed by a line break.
+// The file of all devices: every line, on one line as in the view, followed
+// by a line break.
 QByteArray allDevicesFile(const QStringList &lines);
 
 } // namespace LogPage
