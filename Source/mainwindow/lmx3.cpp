@@ -13,6 +13,7 @@
 #include "scan/DeviceIoManager.h"
 #include "records/DeviceReport.h"
 #include "mainwindow/FirstPaint.h"
+#include "mainwindow/LogFailureNotice.h"
 #include "mainwindow/MainWindowRules.h"
 #include "common/ProgressUpload.h"
 #include "device/RecordText.h"
@@ -86,6 +87,10 @@ LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
     if (appCheckDue(AppSettings::appCheckFrequency(), AppSettings::lastAppCheck(),
                     QDateTime::fromMSecsSinceEpoch(AppClock::currentMSecsSinceEpoch())))
         pageAbout->checkForUpdates(false);
+
+    // An activity log that cannot be opened or written is told once, when
+    // no other box or dialog is up.
+    new LogFailureNotice(&log, this);
 }
 
 LMX3::~LMX3()

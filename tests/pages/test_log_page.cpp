@@ -21,12 +21,16 @@
 #include "FreshHome.h"
 #include "pages/log/LogPageRules.h"
 #include "ModalAnswerer.h"
+#include "ProgressDialogWatch.h"
+#include "ReadOnlyPath.h"
 #include "RigFixture.h"
 #include "RigSamples.h"
 #include "SaveFileAnswerer.h"
+#include "SleepGate.h"
 #include "SleepRecorder.h"
 #include "pages/log/WidgetLog.h"
 #include "WidgetLookup.h"
+#include "mainwindow/LogFailureNotice.h"
 #include "mainwindow/lmx3.h"
 
 namespace {
@@ -74,7 +78,10 @@ private slots:
     void saveFailed();
     void hostileTextsShownAndSavedLiterally();
     void forgedEntryStaysOnItsLine();
+    void brokenLog_data();
+    void brokenLog();
     void inTheMainWindow();
+    void brokenLogIsToldOnceInTheMainWindow();
 
 private:
     // Devices A (two entries) and B (one), entries interleaved in time.
@@ -499,6 +506,67 @@ void TestLogPage::forgedEntryStaysOnItsLine()
     }
 }
 
+void TestLogPage::brokenLog_data()
+{
+    QTest::addColumn<bool>("readable"); // a read-only file, else one that is no database
+    QTest::newRow("no database") << false;
+    QTest::newRow("read-only file") << true;
+}
+
+// A log that cannot be read shows why, naming its file, where an empty one
+// shows the empty text; one that cannot be written keeps its entries on show.
+// Neither is reported as cleared or saved when it is not, and the file stays
+// as it was.
+void TestLogPage::brokenLog()
+{
+    QFETCH(bool, readable);
+    seedTwoDevices();
+    log.reset();
+    const QString file = ActivityLog::databasePath();
+    std::unique_ptr<ReadOnlyPath> readOnly;
+    if (readable)
+        readOnly = std::make_unique<ReadOnlyPath>(file);
+    else
+        QVERIFY(writeFile(file, "This is no database, but an examiner's notes.\n"));
+    QVERIFY(!readOnly || readOnly->active());
+    const QByteArray bytes = readFile(file);
+    log = std::make_unique<ActivityLog>();
+
+    WidgetLog page(log.get());
+    page.refresh();
+    auto *view = child<QTextBrowser>(page, "log");
+    const QString failure = "The activity log could not be opened or written:\n" + file +
+                            "\n\nDevices and events of this run are not being kept. The file was "
+                            "left as it is.";
+    const QString shown = readable ? linesAll.join('\n') : failure;
+    QCOMPARE(view->toPlainText(), shown);
+    QCOMPARE(child<QComboBox>(page, "device")->count(), readable ? 3 : 1);
+
+    // Clear Log: the entries stay, and the page says it failed.
+    {
+        ModalAnswerer answers;
+        answers.clickButtons({"&Yes"});
+        child<QPushButton>(page, "buttonClear")->click();
+        QCOMPARE(answers.titles(), QStringList({"Clear Log", "Clear Failed"}));
+        QCOMPARE(answers.boxes[1].text, QStringLiteral("Lumaris failed to clear the log."));
+        QCOMPARE(answers.boxes[1].icon, QMessageBox::Critical);
+        QCOMPARE(view->toPlainText(), shown);
+    }
+    // Save to File: the entries there are, or no file and the page says so.
+    {
+        ModalAnswerer answers;
+        SaveFileAnswerer files;
+        const QString path = documents() + QStringLiteral("/saved.txt");
+        files.answer(path);
+        child<QPushButton>(page, "buttonSave")->click();
+        QCOMPARE(answers.titles(), readable ? QStringList() : QStringList{"Save Failed"});
+        QCOMPARE(readFile(path),
+                 readable ? LogPage::allDevicesFile(linesAll) : QByteArray("<no file>"));
+    }
+    log.reset();
+    QCOMPARE(readFile(file), bytes);
+}
+
 // After a scan on a rig, the Log page shows the detection and its device.
 void TestLogPage::inTheMainWindow()
 {
@@ -524,6 +592,60 @@ void TestLogPage::inTheMainWindow()
              qPrintable(combo->itemText(1)));
     const QString shown = child<QTextBrowser>(*page, "log")->toPlainText();
     QVERIFY2(shown.contains(QStringLiteral("] Detected Evidence Dock")), qPrintable(shown));
+}
+
+// The window over a log it cannot open: one box says so, naming the file,
+// once the window is drawn and the first scan's dialog is gone, however many
+// entries fail; the Log page says so too.
+void TestLogPage::brokenLogIsToldOnceInTheMainWindow()
+{
+    log.reset();
+    const QString file = ActivityLog::databasePath();
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file)); // a folder where the file should be
+    ResetAppSettings();
+    AppSettings::setWarnings(false, true, true, true);
+    AppSettings::setDetect(false, true); // the scan waits in its write-block test
+    RigFixture rigs;
+    QVERIFY(rigs.loadShared(evidenceDock()));
+    SleepRecorder sleeps;
+    SleepGate gate;
+    sleeps.setInstead([&gate](uint32_t ms) { gate.wait(ms); });
+    ModalAnswerer answers;
+    answers.setDefaultBoxAnswer(QMessageBox::Ok);
+    // Whether the box came up over the scan's dialog or a window not shown.
+    bool stacked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && box->windowTitle() == "Activity Log Failed" &&
+            (ProgressDialogWatch::current() || !box->parentWidget()->isVisible()))
+            stacked = true;
+    });
+    watch.start(1);
+
+    LMX3 w;
+    // The log failed as the window opened; nothing is said over the scan.
+    QTRY_VERIFY_WITH_TIMEOUT(gate.entered, 30000);
+    QTest::qWait(4 * LogFailureNotice::QuietMs);
+    QCOMPARE(answers.titles(), QStringList());
+    gate.open = true;
+    QTRY_VERIFY_WITH_TIMEOUT(answers.titles().contains("Activity Log Failed"), 30000);
+    w.rescan(); // a second scan, whose entries fail as well
+    QTRY_VERIFY_WITH_TIMEOUT(!ProgressDialogWatch::current(), 30000);
+    QTest::qWait(4 * LogFailureNotice::QuietMs);
+
+    QCOMPARE(answers.titles().count("Activity Log Failed"), 1);
+    QVERIFY(!stacked);
+    const ModalAnswerer::Box &box = answers.boxes[answers.titles().indexOf("Activity Log Failed")];
+    QCOMPARE(box.text, LogPage::logFailedText(file));
+    QVERIFY(box.text.contains(file));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+
+    w.switchToTab(TabLog);
+    QCOMPARE(child<QTextBrowser>(w, "log")->toPlainText(), LogPage::logFailedText(file));
+    QVERIFY(QFileInfo(file).isDir());
+    QVERIFY(QDir(file).isEmpty());
 }
 
 QTEST_MAIN(TestLogPage)

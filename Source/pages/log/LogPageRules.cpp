@@ -24,6 +24,17 @@ const char *const kDontSave = "Don't Save";
 const char *const kSaveFilter = "Text file (*.txt)";
 const char *const kSaveFailedTitle = "Save Failed";
 const char *const kSaveFailedText = "Lumaris failed to save the log.";
+const char *const kClearFailedTitle = "Clear Failed";
+const char *const kClearFailedText = "Lumaris failed to clear the log.";
+
+const char *const kLogFailedTitle = "Activity Log Failed";
+
+QString logFailedText(const QString &path)
+{
+    return QStringLiteral("The activity log could not be opened or written:\n%1\n\nDevices and "
+                          "events of this run are not being kept. The file was left as it is.")
+        .arg(path);
+}
 
 QString defaultSavePath(const QString &documents)
 {

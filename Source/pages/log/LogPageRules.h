@@ -26,6 +26,14 @@ extern const char *const kDontSave;
 extern const char *const kSaveFilter;
 extern const char *const kSaveFailedTitle;
 extern const char *const kSaveFailedText;
+extern const char *const kClearFailedTitle;
+extern const char *const kClearFailedText;
+
+// The activity log's file could not be opened, read or written: the box that
+// says so once a run, and the view in place of the empty text, naming the
+// file.
+extern const char *const kLogFailedTitle;
+QString logFailedText(const QString &path);
 
 // The save dialog's proposed file in the given Documents folder.
 QString defaultSavePath(const QString &documents);
