@@ -47,7 +47,7 @@ QString oneLineText(QString text)
     if (i == text.size()) return text;
     QChar *out = text.data();
     for (; i < text.size(); ++i)
-        if (isLineBreak(out[i].unicode())) out[i] = QChar(0x2424);
+        if (isLineBreak(out[i].unicode())) out[i] = QChar(0x21B5);
     return text;
 }
 

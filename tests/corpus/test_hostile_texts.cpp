@@ -86,12 +86,12 @@ QByteArray stored(const char (&field)[N])
 
 // Lists of one item a line (the Drive page's volumes, the Log page's entries
 // in the view and in both saved files) show every line or paragraph break
-// inside an item as one U+2424 SYMBOL FOR NEWLINE, and nothing else changes.
+// inside an item as one U+21B5 (the return arrow), and nothing else changes.
 QString oneLine(QString s)
 {
     for (QChar &c : s)
         if (QStringLiteral("\n\r\v\f\x1c\x1d\x1e\u0085\u2028\u2029\ufdd0\ufdd1").contains(c))
-            c = QChar(0x2424);
+            c = QChar(0x21B5);
     return s;
 }
 

@@ -166,7 +166,7 @@ void TestDrivePage::details_data()
                                                       "C");
     }) << QStringList{"<img src=x>", "<b>X</b>", "&amp; 1", "FW01"}
                                    << "Model:"
-                                   << "<i>V</i>\nA\u2424B\u2424\u2424C"
+                                   << "<i>V</i>\nA\u21b5B\u21b5\u21b5C"
                                    << "Mounted Volumes:";
     // Fields filled to their last byte read to their end and no further.
     QTest::newRow("full fields") << dock([](Device &d) {

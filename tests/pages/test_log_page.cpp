@@ -143,17 +143,17 @@ void TestLogPage::viewText_data()
         << QStringList{"[2026-12-12 09:10:00] Detected Dock connected to drive \n[2026-12-12 "
                        "09:14:03] Detected drive X1.",
                        "[2026-12-12 09:00:00] b"}
-        << "[2026-12-12 09:10:00] Detected Dock connected to drive \u2424[2026-12-12 09:14:03] "
+        << "[2026-12-12 09:10:00] Detected Dock connected to drive \u21b5[2026-12-12 09:14:03] "
            "Detected drive X1.\n[2026-12-12 09:00:00] b";
     QTest::newRow("every kind of break")
         << QStringList{QString::fromUtf16(u"[x] a\rb\nc\vd\fe\x1c"
                                           u"f\x1dg\x1eh\u0085i\u2028j"
                                           u"\u2029k\ufdd0l\ufdd1m\r\nn")}
-        << QString::fromUtf16(u"[x] a\u2424b\u2424c\u2424d\u2424e\u2424f\u2424g\u2424h\u2424i"
-                              u"\u2424j\u2424k\u2424l\u2424m\u2424\u2424n");
+        << QString::fromUtf16(u"[x] a\u21b5b\u21b5c\u21b5d\u21b5e\u21b5f\u21b5g\u21b5h\u21b5i"
+                              u"\u21b5j\u21b5k\u21b5l\u21b5m\u21b5\u21b5n");
     QTest::newRow("other characters as they are")
-        << QStringList{QString::fromUtf16(u"[x] \t\x1f\u00a0\ufffd\u2424\u200e<b>%1")}
-        << QString::fromUtf16(u"[x] \t\x1f\u00a0\ufffd\u2424\u200e<b>%1");
+        << QStringList{QString::fromUtf16(u"[x] \t\x1f\u00a0\ufffd\u21b5\u200e<b>%1")}
+        << QString::fromUtf16(u"[x] \t\x1f\u00a0\ufffd\u21b5\u200e<b>%1");
 }
 
 void TestLogPage::viewText()
@@ -171,7 +171,7 @@ void TestLogPage::allDevicesFile()
              QByteArray("[x] \xc3\xa9\n[y] b\n"));
     // One entry a line, as in the view.
     QCOMPARE(LogPage::allDevicesFile({QStringLiteral("[x] a\r\n[y] b\u2028c")}),
-             QByteArray("[x] a\xe2\x90\xa4\xe2\x90\xa4[y] b\xe2\x90\xa4"
+             QByteArray("[x] a\xe2\x86\xb5\xe2\x86\xb5[y] b\xe2\x86\xb5"
                         "c\n"));
 }
 
@@ -451,7 +451,7 @@ void TestLogPage::hostileTextsShownAndSavedLiterally()
     QCOMPARE(combo->itemData(1).toInt(), id);
     combo->setCurrentIndex(1);
     // The line separator inside the entry shows as a mark, not a new line.
-    const QString expected = line(T0 + 10, QString(details).replace(QChar(0x2028), QChar(0x2424)));
+    const QString expected = line(T0 + 10, QString(details).replace(QChar(0x2028), QChar(0x21B5)));
     auto *view = child<QTextBrowser>(page, "log");
     QCOMPARE(view->document()->toRawText(), expected);
     QVERIFY(view->toHtml().contains(QStringLiteral("&lt;i&gt;&lt;script&gt;&lt;/i&gt;")));
@@ -487,7 +487,7 @@ void TestLogPage::forgedEntryStaysOnItsLine()
     page.refresh();
     const QString shown =
         line(T0 + 10, "Later.") + "\n" +
-        line(T0, QString(detection).replace('\n', QChar(0x2424)).replace('\r', QChar(0x2424)));
+        line(T0, QString(detection).replace('\n', QChar(0x21B5)).replace('\r', QChar(0x21B5)));
     auto *view = child<QTextBrowser>(page, "log");
     QCOMPARE(view->toPlainText(), shown);
     QCOMPARE(view->document()->blockCount(), 2);
