@@ -4,19 +4,27 @@ namespace {
 
 const uint64_t Unknown = UINT64_MAX;
 
+// A sector holds at least one byte; a size of 0 (not reported) or one that is
+// negative as the signed number the pages get (all bits set, or 2 GiB and
+// more) is no size.
+bool sectorSizeKnown(int sectorSize)
+{
+    return sectorSize > 0;
+}
+
 // Sum of the mounted file systems' sizes in sectors, or Unknown when there is
 // nothing to sum, a volume does not report its size, or the sum overflows.
-uint64_t visibleFromVolumes(const DiskInfo &disk, uint32_t sectorSize)
+uint64_t visibleFromVolumes(const DiskInfo &disk, int sectorSize)
 {
     const int count = disk.volumeCount < 32 ? disk.volumeCount : 32;
-    if (count < 1 || sectorSize == 0) return Unknown;
+    if (count < 1 || !sectorSizeKnown(sectorSize)) return Unknown;
     uint64_t bytes = 0;
     for (int i = 0; i < count; ++i) {
         const uint64_t total = disk.volumes[i].totalBytes;
         if (total == Unknown || bytes > Unknown - 1 - total) return Unknown;
         bytes += total;
     }
-    return bytes / sectorSize;
+    return bytes / uint64_t(sectorSize);
 }
 
 // max - (hpa + dco) - visible, or Unknown when a part is unknown or the parts
@@ -36,7 +44,7 @@ void driveCapacityInfo(const DriveInfo *drive, uint64_t *max, uint64_t *visible,
 {
     if (!drive) return;
     uint64_t vis = drive->visibleCapacity;
-    if (vis == Unknown) vis = visibleFromVolumes(drive->disk, drive->blockSize);
+    if (vis == Unknown) vis = visibleFromVolumes(drive->disk, int(drive->blockSize));
     const uint64_t u = unusedSectors(drive->maxCapacity, drive->hpaSize, drive->dcoSize, vis);
 
     if (sectorSize) *sectorSize = int(drive->blockSize);
@@ -50,10 +58,15 @@ void driveCapacityInfo(const DriveInfo *drive, uint64_t *max, uint64_t *visible,
 uint64_t capacityBytes(uint64_t sectors, int sectorSize)
 {
     uint64_t bytes = 0;
-    if (sectors == Unknown ||
-        __builtin_mul_overflow(sectors, uint64_t(uint32_t(sectorSize)), &bytes))
+    if (sectors == Unknown || !sectorSizeKnown(sectorSize) ||
+        __builtin_mul_overflow(sectors, uint64_t(sectorSize), &bytes))
         return Unknown;
     return bytes;
+}
+
+QString sectorSizeText(int sectorSize)
+{
+    return sectorSizeKnown(sectorSize) ? QString::number(sectorSize) : QStringLiteral("---");
 }
 
 DriveStatus driveStatusValues(const DriveInfo &drive)

@@ -12,11 +12,15 @@
 void driveCapacityInfo(const DriveInfo *drive, uint64_t *max, uint64_t *visible, uint64_t *hpa,
                        uint64_t *dco, uint64_t *unused, int *sectorSize);
 
-// The bytes of `sectors` sectors of sectorSize bytes each (the size read as
-// the unsigned 32 bits it came as), or UINT64_MAX (unknown) when the count is
-// unknown or the product does not fit in 64 bits: a wrapped number would look
+// The bytes of `sectors` sectors of sectorSize bytes each, or UINT64_MAX
+// (unknown) when the count is unknown, the sector size is no size (0, as a
+// drive that reports none has, or negative: all bits set, or 2 GiB and more),
+// or the product does not fit in 64 bits: a wrapped number or a 0 would look
 // like a real size.
 uint64_t capacityBytes(uint64_t sectors, int sectorSize);
+
+// The sector size in decimal, or "---" when it is no size (see above).
+QString sectorSizeText(int sectorSize);
 
 // The drive's five status readings, -1 for each one it does not report.
 struct DriveStatus {

@@ -27,6 +27,30 @@ void setFieldText(char *field, int width, const QString &text)
     std::memcpy(field, bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+namespace {
+
+bool isLineBreak(char16_t c)
+{
+    if (c < 0x20) return (c >= 0x0A && c <= 0x0D) || (c >= 0x1C && c <= 0x1E);
+    return c == 0x0085 || c == 0x2028 || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
+}
+
+} // namespace
+
+QString oneLineText(QString text)
+{
+    // Most texts hold no break: they are scanned, not copied.
+    const QChar *chars = text.constData();
+    int i = 0;
+    while (i < text.size() && !isLineBreak(chars[i].unicode()))
+        ++i;
+    if (i == text.size()) return text;
+    QChar *out = text.data();
+    for (; i < text.size(); ++i)
+        if (isLineBreak(out[i].unicode())) out[i] = QChar(0x21B5);
+    return text;
+}
+
 QStringList volumeNames(const DiskInfo &disk)
 {
     const int count = qBound(0, int(disk.volumeCount), int(std::size(disk.volumes)));

@@ -39,6 +39,16 @@ void setFieldText(char (&field)[N], const QString &text)
 // own way.
 QString idText(int32_t value, int digits, int base);
 
+// The text on one line, for lists that show one item a line: every character
+// that a text view, an editor or a line-reading tool may take for a line or
+// paragraph break (LF, CR, VT, FF, the separators FS, GS and RS, NEL, the
+// Unicode line and paragraph separators, and the two characters Qt's text
+// views read as frame boundaries) becomes one U+21B5, the return arrow: read
+// at once as a line break that was there, in the fonts at hand, and no line
+// break to anything that reads the text. (U+FFFD already stands for bytes
+// that are not UTF-8.) Every other character stays as it is.
+QString oneLineText(QString text);
+
 // The names of the disk's mounted volumes, in order: as many as its count
 // says, never more than its table holds, none for a count below one.
 QStringList volumeNames(const DiskInfo &disk);

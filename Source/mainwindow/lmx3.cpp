@@ -12,6 +12,7 @@
 #include "records/DeviceReport.h"
 #include "records/ReportSaveRules.h"
 #include "mainwindow/FirstPaint.h"
+#include "mainwindow/LogFailureNotice.h"
 #include "mainwindow/MainWindowRules.h"
 #include "common/ProgressUpload.h"
 #include "device/RecordText.h"
@@ -74,6 +75,9 @@ LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
     // The first scan may open with a question: it comes up over a window
     // that is already drawn, not over an empty frame.
     FirstPaint::waitFor(this, 1000);
+    // An activity log that cannot be opened or written is told once, when
+    // no other box or dialog is up.
+    new LogFailureNotice(&log, this);
     // A due update check asks its question once the first scan has ended and
     // its boxes are closed, not over them; at once when the user declined
     // the scan.

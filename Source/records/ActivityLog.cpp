@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "device/CapacityTexts.h"
+#include "records/SqliteBatch.h"
 
 // Every value reaches SQLite as a bound parameter: names, serials and
 // firmware come from devices, and a quote in one of them must neither break
@@ -220,8 +221,13 @@ void ActivityLog::clearLog(int deviceId)
 {
     const bool one = deviceId != -1;
     const QVariantList values = one ? QVariantList{deviceId} : QVariantList{};
-    query(QString(ClearDevices).arg(one ? ClearDeviceFilter : ""), values);
-    query(QString(ClearEntries).arg(one ? ClearEntryFilter : ""), values);
+    {
+        // Both tables or neither: a product never loses its row but keeps
+        // its entries, or the other way round.
+        const SqliteBatch batch(*this);
+        query(QString(ClearDevices).arg(one ? ClearDeviceFilter : ""), values);
+        query(QString(ClearEntries).arg(one ? ClearEntryFilter : ""), values);
+    }
     if (!one || deviceId == current.rowid) current.rowid = -1;
 }
 
@@ -230,6 +236,7 @@ void ActivityLog::devices(QList<QPair<QString, int>> *out)
     if (!out) return;
     query(ListDevices);
     out->clear();
+    if (lastStatementFailed()) return; // a list cut short is no list
     for (int row = 0; row < rowCount(); ++row) {
         QString label = value("name", row);
         const QString serial = value("serial", row);
@@ -251,7 +258,8 @@ void ActivityLog::entries(QStringList *out, int deviceId)
     // log may hold many thousands of entries.
     QByteArray line;
     line.reserve(256);
-    eachRow(sql + EntryOrder, values, [&](const char *const *texts, const int *sizes, int columns) {
+    const int before = out->size();
+    const auto addLine = [&](const char *const *texts, const int *sizes, int columns) {
         if (columns < 2) return;
         line.resize(0);
         line += '[';
@@ -259,5 +267,9 @@ void ActivityLog::entries(QStringList *out, int deviceId)
         line += "] ";
         line.append(texts[1], sizes[1]);
         out->append(QString::fromUtf8(line));
-    });
+    };
+    const bool whole = eachRow(sql + EntryOrder, values, addLine);
+    // Entries cut short by a file that cannot be read would pass for the
+    // whole log: none are given.
+    if (!whole) out->erase(out->begin() + before, out->end());
 }

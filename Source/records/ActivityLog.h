@@ -12,8 +12,9 @@
 
 // The activity log in "log.sqlite": every product seen and its dated entries.
 // Entries belong to the current device, and are written only while that
-// device has a row. Failures are silent: an unusable database writes nothing
-// and lists nothing.
+// device has a row. A file that cannot be opened, read or written is left as
+// it is (see SqliteDatabase): nothing more is written to it, a list that
+// cannot be read whole comes back empty, and failed() tells the caller.
 class ActivityLog : public SqliteDatabase {
 public:
     ActivityLog();
@@ -38,6 +39,7 @@ public:
     void logFirmwareCheck(bool succeeded, bool updateFound, const QString &newVersion);
 
     void clearLog(int deviceId);
+    // Each list is given whole or not at all.
     void devices(QList<QPair<QString, int>> *out);
     void entries(QStringList *out, int deviceId);
 

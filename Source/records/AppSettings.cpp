@@ -10,6 +10,22 @@ QVariant read(const char *key, const QVariant &fallback)
     return settings.value(QLatin1String(key), fallback);
 }
 
+// A switch reads as on or off only when its store says so: true, false, 1 or
+// 0 in any case. Anything else (a text an editor left, an empty value) reads
+// as the default: a stray word must not switch on writes to every drive.
+bool readBool(const char *key, bool fallback)
+{
+    const QVariant stored = read(key, fallback);
+    if (stored.userType() == QMetaType::Bool) return stored.toBool();
+    const QString text = stored.toString(); // empty for a list or an invalid value
+    if (text == QLatin1String("1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text == QLatin1String("0") ||
+        text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    return fallback;
+}
+
 void write(const char *key, const QVariant &value)
 {
     QSettings settings(QStringLiteral("Tovra"), QStringLiteral("LMX"));
@@ -22,27 +38,27 @@ namespace AppSettings {
 
 bool detectHash()
 {
-    return read("detect/hash", false).toBool();
+    return readBool("detect/hash", false);
 }
 bool detectWbTest()
 {
-    return read("detect/wbtest", false).toBool();
+    return readBool("detect/wbtest", false);
 }
 bool warnRescan()
 {
-    return read("warn/rescan", true).toBool();
+    return readBool("warn/rescan", true);
 }
 bool warnWbTest()
 {
-    return read("warn/wbtest", true).toBool();
+    return readBool("warn/wbtest", true);
 }
 bool warnCheck()
 {
-    return read("warn/check", true).toBool();
+    return readBool("warn/check", true);
 }
 bool warnLink()
 {
-    return read("warn/link", true).toBool();
+    return readBool("warn/link", true);
 }
 int reportType()
 {

@@ -266,7 +266,7 @@ QString DeviceReport::capacityInfo(bool text, const DeviceInfo *device)
         {"dr_dco_p", dco.percent},
         {"dr_unused_p", unused.percent},
         {"dr_sector_size", QString("(1 sector = %1 byte%2)")
-                               .arg(QString::number(sectorSize), sectorSize == 1 ? "" : "s")},
+                               .arg(sectorSizeText(sectorSize), sectorSize == 1 ? "" : "s")},
         {"dr_max", max.line()},
         {"dr_vis", vis.line()},
         {"dr_hpa", hpa.line()},

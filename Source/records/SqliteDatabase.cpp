@@ -50,6 +50,7 @@ SqliteDatabase::~SqliteDatabase()
 bool SqliteDatabase::open(const QString &path)
 {
     if (isOpen) return true;
+    m_path = path;
 
     // The application-data folder is made whatever the path, so that the
     // log's default location always exists.
@@ -61,6 +62,7 @@ bool SqliteDatabase::open(const QString &path)
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         db = nullptr;
+        fail();
         return false;
     }
     // A second instance of the program, or a reader holding the file, would
@@ -69,7 +71,8 @@ bool SqliteDatabase::open(const QString &path)
     isOpen = true;
     // Every entry is on disk once written. A write-ahead log with full syncs
     // costs one sync per transaction, where the default journal costs
-    // several. A file that cannot switch keeps the default journal.
+    // several. A file that cannot switch keeps the default journal. This is
+    // the first statement to read the file: one that is no database fails here.
     execute("PRAGMA journal_mode = WAL");
     execute("PRAGMA synchronous = FULL");
     return true;
@@ -92,11 +95,11 @@ void SqliteDatabase::query(const QString &sql, const QVariantList &values)
         });
 }
 
-void SqliteDatabase::eachRow(const QString &sql, const QVariantList &values, const TextRow &row)
+bool SqliteDatabase::eachRow(const QString &sql, const QVariantList &values, const TextRow &row)
 {
     std::vector<const char *> texts;
     std::vector<int> sizes;
-    run(
+    return run(
         sql, values,
         [&](sqlite3_stmt *, int columns) {
             texts.resize(size_t(columns));
@@ -111,24 +114,58 @@ void SqliteDatabase::eachRow(const QString &sql, const QVariantList &values, con
         });
 }
 
-void SqliteDatabase::run(const QString &sql, const QVariantList &values, const RowHandler &start,
+bool SqliteDatabase::run(const QString &sql, const QVariantList &values, const RowHandler &start,
                          const RowHandler &row)
 {
     columnNames.clear();
     rows.clear();
-    if (!isOpen) return;
+    m_lastFailed = true;
+    if (!isOpen) return false;
 
     sqlite3_stmt *stmt = statement(sql);
-    if (!stmt) return;
+    if (!stmt) {
+        noteResult(sqlite3_errcode(db));
+        return false;
+    }
+    // A file that failed is left as it is.
+    if (m_failed && !sqlite3_stmt_readonly(stmt)) return false;
     for (int i = 0; i < values.size(); ++i)
         bindValue(stmt, i + 1, values.at(i));
 
     const int columns = sqlite3_column_count(stmt);
     if (start) start(stmt, columns);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
+    int result = SQLITE_ROW;
+    while ((result = sqlite3_step(stmt)) == SQLITE_ROW)
         row(stmt, columns);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    m_lastFailed = result != SQLITE_DONE && (result & 0xff) != SQLITE_CONSTRAINT;
+    noteResult(result);
+    return !m_lastFailed;
+}
+
+bool SqliteDatabase::noteResult(int result)
+{
+    switch (result & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+    case SQLITE_CONSTRAINT: return false;
+    default: fail(); return true;
+    }
+}
+
+void SqliteDatabase::fail()
+{
+    if (m_failed) return;
+    m_failed = true;
+    if (m_onFailure) m_onFailure();
+}
+
+void SqliteDatabase::setFailureHandler(std::function<void()> handler)
+{
+    m_onFailure = std::move(handler);
+    if (m_failed && m_onFailure) m_onFailure();
 }
 
 QString SqliteDatabase::columnText(sqlite3_stmt *stmt, int column)
@@ -162,22 +199,23 @@ void SqliteDatabase::forgetStatements()
 
 bool SqliteDatabase::execute(const char *sql)
 {
-    return isOpen && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return isOpen && !noteResult(sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
 }
 
 void SqliteDatabase::beginBatch()
 {
     // The write lock is taken at once: a batch that only later turned from
     // reading to writing could be refused, and its entries lost.
-    if (m_batchDepth++ == 0) execute("BEGIN IMMEDIATE");
+    if (m_batchDepth++ == 0 && !m_failed) execute("BEGIN IMMEDIATE");
 }
 
 void SqliteDatabase::endBatch()
 {
     if (m_batchDepth == 0 || --m_batchDepth > 0 || !isOpen) return;
     // A failed statement may have ended the transaction already; a failed
-    // commit must not leave it open for every later statement to join.
-    if (!sqlite3_get_autocommit(db) && !execute("COMMIT")) execute("ROLLBACK");
+    // commit must not leave it open for every later statement to join. A
+    // batch in which the file failed is not kept: the file is left as it is.
+    if (!sqlite3_get_autocommit(db) && (m_failed || !execute("COMMIT"))) execute("ROLLBACK");
 }
 
 QString SqliteDatabase::value(const QString &column, int row) const

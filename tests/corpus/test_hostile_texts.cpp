@@ -84,14 +84,23 @@ QByteArray stored(const char (&field)[N])
     return length < N ? QByteArray(field, int(length)) : QByteArray("<not ended within its field>");
 }
 
-// The Drive page lists one volume name a line: line breaks inside a name
-// show as one replacement character each.
-QString oneNameALine(QString name)
+// Lists of one item a line (the Drive page's volumes, the Log page's entries
+// in the view and in both saved files) show every line or paragraph break
+// inside an item as one U+21B5 (the return arrow), and nothing else changes.
+QString oneLine(QString s)
 {
-    for (QChar &c : name)
-        if (QStringLiteral("\n\r\v\f\u0085\u2028\u2029").contains(c))
-            c = QChar::ReplacementCharacter;
-    return name;
+    for (QChar &c : s)
+        if (QStringLiteral("\n\r\v\f\x1c\x1d\x1e\u0085\u2028\u2029\ufdd0\ufdd1").contains(c))
+            c = QChar(0x21B5);
+    return s;
+}
+
+QStringList oneLine(const QStringList &lines)
+{
+    QStringList out;
+    for (const QString &l : lines)
+        out << oneLine(l);
+    return out;
 }
 
 // A label that shows a device's text shows it as plain text, exactly; an
@@ -324,7 +333,7 @@ void TestHostileTexts::pagesShowTheTexts()
             {drive, "model", text(e.driveModel)},
             {drive, "serial", text(e.driveSerial)},
             {drive, "fwRev", text(e.driveFirmware)},
-            {drive, "volumes", oneNameALine(text(e.volume))},
+            {drive, "volumes", oneLine(text(e.volume))},
             {product, "title", text(e.name)},
             {product, "manufacturer", text(e.vendor)},
             {product, "uniqueId", text(e.serial)},
@@ -388,18 +397,21 @@ void TestHostileTexts::activityLogAndLogPageKeepTheTexts()
         // One row per product, found again by its own name and serial.
         const int id = logDeviceId(e);
         QVERIFY2(id != -1, qPrintable(logLabel(e)));
+        // The log keeps each text as it came.
         QStringList lines;
         ActivityLog().entries(&lines, id);
-        const QString entries = lines.join('\n');
-        QVERIFY2(entries.contains(detectionEntry(e)), qPrintable(entries));
-        QVERIFY2(entries.contains(firmwareChangeEntry(e)), qPrintable(entries));
+        const QString stored = lines.join('\n');
+        QVERIFY2(stored.contains(detectionEntry(e)), qPrintable(stored));
+        QVERIFY2(stored.contains(firmwareChangeEntry(e)), qPrintable(stored));
 
-        // The Log page lists the product and shows its entries as they are.
+        // The Log page lists the product and shows its entries, one a line.
         const int index = combo->findText(logLabel(e), Qt::MatchExactly | Qt::MatchCaseSensitive);
         QVERIFY2(index > 0, qPrintable(logLabel(e)));
         combo->setCurrentIndex(index);
         QCOMPARE(combo->currentData().toInt(), id);
+        const QString entries = oneLine(lines).join('\n');
         QCOMPARE(view->document()->toRawText(), inPlainTextView(entries, true));
+        QCOMPARE(view->document()->blockCount(), lines.size());
 
         // Saved for the selected device: the lines as shown.
         const QString path = mWorkDir.filePath("selected.txt");
@@ -422,12 +434,17 @@ void TestHostileTexts::logSaveOfAllDevicesHoldsEveryText()
     QMetaObject::invokeMethod(page, "saveLog");
     const QByteArray saved = readFile(path);
     QVERIFY(QFile::remove(path));
+    // One entry a line, whatever the texts hold.
+    QStringList entries;
+    ActivityLog().entries(&entries, -1);
+    QCOMPARE(saved.count('\n'), entries.size());
     for (int row = 0; row < mTexts.size(); ++row) {
         const HostileDevices devices(row, mTexts.at(row).bytes);
         for (const StoredTexts &e : {devices.dockTexts(), devices.writeBlockerTexts()}) {
-            QVERIFY2(saved.contains(utf8(detectionEntry(e))), qPrintable(detectionEntry(e)));
-            QVERIFY2(saved.contains(utf8(firmwareChangeEntry(e))),
-                     qPrintable(firmwareChangeEntry(e)));
+            const QString detection = oneLine(detectionEntry(e));
+            const QString firmwareChange = oneLine(firmwareChangeEntry(e));
+            QVERIFY2(saved.contains(utf8(detection)), qPrintable(detection));
+            QVERIFY2(saved.contains(utf8(firmwareChange)), qPrintable(firmwareChange));
         }
     }
 }

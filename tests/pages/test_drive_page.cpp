@@ -166,7 +166,7 @@ void TestDrivePage::details_data()
                                                       "C");
     }) << QStringList{"<img src=x>", "<b>X</b>", "&amp; 1", "FW01"}
                                    << "Model:"
-                                   << "<i>V</i>\nA\ufffdB\ufffd\ufffdC"
+                                   << "<i>V</i>\nA\u21b5B\u21b5\u21b5C"
                                    << "Mounted Volumes:";
     // Fields filled to their last byte read to their end and no further.
     QTest::newRow("full fields") << dock([](Device &d) {
@@ -275,6 +275,12 @@ void TestDrivePage::capacityCells_data()
         << QStringList{"1000 4096000 ---", "500 2048000 50%", "100 409600 10%", "50 204800 5%",
                        "350 1433600 35%"}
         << "1 sector = 4096 bytes";
+    // A sector size that is no size: every byte count unknown, never 0.
+    for (const uint32_t size : {0u, 0xFFFFFFFFu, 0x80000000u})
+        QTest::addRow("sector size %x", size)
+            << dock([size](Device &d) { d.drive.blockSize = size; })
+            << QStringList{"1000 --- ---", "500 --- 50%", "100 --- 10%", "50 --- 5%", "350 --- 35%"}
+            << "1 sector = --- bytes";
     // A product past 64 bits is no size at all, not a wrapped one.
     QTest::newRow("bytes past 64 bits")
         << dock([](Device &d) { capacities(d, uint64_t(1) << 60, uint64_t(1) << 50, 0, 0); })

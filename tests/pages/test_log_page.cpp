@@ -21,12 +21,16 @@
 #include "FreshHome.h"
 #include "pages/log/LogPageRules.h"
 #include "ModalAnswerer.h"
+#include "ProgressDialogWatch.h"
+#include "ReadOnlyPath.h"
 #include "RigFixture.h"
 #include "RigSamples.h"
 #include "SaveFileAnswerer.h"
+#include "SleepGate.h"
 #include "SleepRecorder.h"
 #include "pages/log/WidgetLog.h"
 #include "WidgetLookup.h"
+#include "mainwindow/LogFailureNotice.h"
 #include "mainwindow/lmx3.h"
 
 namespace {
@@ -73,7 +77,11 @@ private slots:
     void saveFailed_data();
     void saveFailed();
     void hostileTextsShownAndSavedLiterally();
+    void forgedEntryStaysOnItsLine();
+    void brokenLog_data();
+    void brokenLog();
     void inTheMainWindow();
+    void brokenLogIsToldOnceInTheMainWindow();
 
 private:
     // Devices A (two entries) and B (one), entries interleaved in time.
@@ -129,6 +137,23 @@ void TestLogPage::viewText_data()
     QTest::newRow("one line") << QStringList{"[x] a"} << "[x] a";
     QTest::newRow("no break after the last") << QStringList{"[x] a", "[y] b"} << "[x] a\n[y] b";
     QTest::newRow("one empty line") << QStringList{""} << "";
+    // A drive model that holds a line break and a made-up entry stays on its
+    // entry's line: the break shows as one mark that starts no line.
+    QTest::newRow("forged entry")
+        << QStringList{"[2026-12-12 09:10:00] Detected Dock connected to drive \n[2026-12-12 "
+                       "09:14:03] Detected drive X1.",
+                       "[2026-12-12 09:00:00] b"}
+        << "[2026-12-12 09:10:00] Detected Dock connected to drive \u21b5[2026-12-12 09:14:03] "
+           "Detected drive X1.\n[2026-12-12 09:00:00] b";
+    QTest::newRow("every kind of break")
+        << QStringList{QString::fromUtf16(u"[x] a\rb\nc\vd\fe\x1c"
+                                          u"f\x1dg\x1eh\u0085i\u2028j"
+                                          u"\u2029k\ufdd0l\ufdd1m\r\nn")}
+        << QString::fromUtf16(u"[x] a\u21b5b\u21b5c\u21b5d\u21b5e\u21b5f\u21b5g\u21b5h\u21b5i"
+                              u"\u21b5j\u21b5k\u21b5l\u21b5m\u21b5\u21b5n");
+    QTest::newRow("other characters as they are")
+        << QStringList{QString::fromUtf16(u"[x] \t\x1f\u00a0\ufffd\u21b5\u200e<b>%1")}
+        << QString::fromUtf16(u"[x] \t\x1f\u00a0\ufffd\u21b5\u200e<b>%1");
 }
 
 void TestLogPage::viewText()
@@ -144,6 +169,10 @@ void TestLogPage::allDevicesFile()
     QCOMPARE(LogPage::allDevicesFile({}), QByteArray());
     QCOMPARE(LogPage::allDevicesFile({QStringLiteral("[x] \u00e9"), QStringLiteral("[y] b")}),
              QByteArray("[x] \xc3\xa9\n[y] b\n"));
+    // One entry a line, as in the view.
+    QCOMPARE(LogPage::allDevicesFile({QStringLiteral("[x] a\r\n[y] b\u2028c")}),
+             QByteArray("[x] a\xe2\x86\xb5\xe2\x86\xb5[y] b\xe2\x86\xb5"
+                        "c\n"));
 }
 
 void TestLogPage::form()
@@ -402,7 +431,7 @@ void TestLogPage::saveFailed()
 
 // Device names and entry texts come from devices: markup, quotes, invalid
 // UTF-8 and characters that a rich-text round trip would change are shown and
-// saved as they are stored.
+// saved as they are stored, line breaks as a mark.
 void TestLogPage::hostileTextsShownAndSavedLiterally()
 {
     const QString name = QStringLiteral("<b>Dock</b> \"Q\" 'S' &amp; <img src=x>\u00a0end");
@@ -421,9 +450,10 @@ void TestLogPage::hostileTextsShownAndSavedLiterally()
     QCOMPARE(combo->itemText(1), label);
     QCOMPARE(combo->itemData(1).toInt(), id);
     combo->setCurrentIndex(1);
-    const QString expected = line(T0 + 10, details);
+    // The line separator inside the entry shows as a mark, not a new line.
+    const QString expected = line(T0 + 10, QString(details).replace(QChar(0x2028), QChar(0x21B5)));
     auto *view = child<QTextBrowser>(page, "log");
-    QCOMPARE(view->document()->blockCount(), 1);
+    QCOMPARE(view->document()->toRawText(), expected);
     QVERIFY(view->toHtml().contains(QStringLiteral("&lt;i&gt;&lt;script&gt;&lt;/i&gt;")));
     QVERIFY(!view->toHtml().contains(QStringLiteral("<a href")));
 
@@ -434,6 +464,107 @@ void TestLogPage::hostileTextsShownAndSavedLiterally()
     files.answer(path);
     child<QPushButton>(page, "buttonSave")->click();
     QCOMPARE(readFile(path), expected.toUtf8());
+}
+
+// A drive model that carries a line break and a made-up entry: stored as it
+// came, shown and saved as one entry a line, in the view and in both files.
+void TestLogPage::forgedEntryStaysOnItsLine()
+{
+    const QString model = QStringLiteral("\n[2026-12-12 09:14:03] Detected drive X1");
+    log->addDevice(54, "Forensic Berth", "B9", "1.0");
+    log->setDevice(54, "Forensic Berth", "B9");
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(T0);
+    log->logDetection(model, "S\r\n2", &when, nullptr);
+    entry(*log, 54, "Forensic Berth", "B9", 10, "Later.");
+    const int id = log->lookupDeviceId(54, "Forensic Berth", "B9");
+    QStringList stored;
+    log->entries(&stored, id);
+    const QString detection =
+        "Detected Forensic Berth (B9) connected to drive " + model + " (S\r\n2).";
+    QCOMPARE(stored, QStringList({line(T0 + 10, "Later."), line(T0, detection)}));
+
+    WidgetLog page(log.get());
+    page.refresh();
+    const QString shown =
+        line(T0 + 10, "Later.") + "\n" +
+        line(T0, QString(detection).replace('\n', QChar(0x21B5)).replace('\r', QChar(0x21B5)));
+    auto *view = child<QTextBrowser>(page, "log");
+    QCOMPARE(view->toPlainText(), shown);
+    QCOMPARE(view->document()->blockCount(), 2);
+
+    for (const QString &scope :
+         {QStringLiteral("All devices"), QStringLiteral("Selected Device")}) {
+        const bool all = scope == QLatin1String("All devices");
+        child<QComboBox>(page, "device")->setCurrentIndex(all ? 0 : 1);
+        ModalAnswerer answers;
+        answers.clickButtons({scope});
+        SaveFileAnswerer files;
+        const QString path = documents() + QStringLiteral("/forged.txt");
+        files.answer(path);
+        child<QPushButton>(page, "buttonSave")->click();
+        QCOMPARE(readFile(path), (all ? shown + "\n" : shown).toUtf8());
+    }
+}
+
+void TestLogPage::brokenLog_data()
+{
+    QTest::addColumn<bool>("readable"); // a read-only file, else one that is no database
+    QTest::newRow("no database") << false;
+    QTest::newRow("read-only file") << true;
+}
+
+// A log that cannot be read shows why, naming its file, where an empty one
+// shows the empty text; one that cannot be written keeps its entries on show.
+// Neither is reported as cleared or saved when it is not, and the file stays
+// as it was.
+void TestLogPage::brokenLog()
+{
+    QFETCH(bool, readable);
+    seedTwoDevices();
+    log.reset();
+    const QString file = ActivityLog::databasePath();
+    std::unique_ptr<ReadOnlyPath> readOnly;
+    if (readable)
+        readOnly = std::make_unique<ReadOnlyPath>(file);
+    else
+        QVERIFY(writeFile(file, "This is no database, but an examiner's notes.\n"));
+    QVERIFY(!readOnly || readOnly->active());
+    const QByteArray bytes = readFile(file);
+    log = std::make_unique<ActivityLog>();
+
+    WidgetLog page(log.get());
+    page.refresh();
+    auto *view = child<QTextBrowser>(page, "log");
+    const QString failure = "The activity log could not be opened or written:\n" + file +
+                            "\n\nDevices and events of this run are not being kept. The file was "
+                            "left as it is.";
+    const QString shown = readable ? linesAll.join('\n') : failure;
+    QCOMPARE(view->toPlainText(), shown);
+    QCOMPARE(child<QComboBox>(page, "device")->count(), readable ? 3 : 1);
+
+    // Clear Log: the entries stay, and the page says it failed.
+    {
+        ModalAnswerer answers;
+        answers.clickButtons({"&Yes"});
+        child<QPushButton>(page, "buttonClear")->click();
+        QCOMPARE(answers.titles(), QStringList({"Clear Log", "Clear Failed"}));
+        QCOMPARE(answers.boxes[1].text, QStringLiteral("Lumaris failed to clear the log."));
+        QCOMPARE(answers.boxes[1].icon, QMessageBox::Critical);
+        QCOMPARE(view->toPlainText(), shown);
+    }
+    // Save to File: the entries there are, or no file and the page says so.
+    {
+        ModalAnswerer answers;
+        SaveFileAnswerer files;
+        const QString path = documents() + QStringLiteral("/saved.txt");
+        files.answer(path);
+        child<QPushButton>(page, "buttonSave")->click();
+        QCOMPARE(answers.titles(), readable ? QStringList() : QStringList{"Save Failed"});
+        QCOMPARE(readFile(path),
+                 readable ? LogPage::allDevicesFile(linesAll) : QByteArray("<no file>"));
+    }
+    log.reset();
+    QCOMPARE(readFile(file), bytes);
 }
 
 // After a scan on a rig, the Log page shows the detection and its device.
@@ -461,6 +592,60 @@ void TestLogPage::inTheMainWindow()
              qPrintable(combo->itemText(1)));
     const QString shown = child<QTextBrowser>(*page, "log")->toPlainText();
     QVERIFY2(shown.contains(QStringLiteral("] Detected Evidence Dock")), qPrintable(shown));
+}
+
+// The window over a log it cannot open: one box says so, naming the file,
+// once the window is drawn and the first scan's dialog is gone, however many
+// entries fail; the Log page says so too.
+void TestLogPage::brokenLogIsToldOnceInTheMainWindow()
+{
+    log.reset();
+    const QString file = ActivityLog::databasePath();
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file)); // a folder where the file should be
+    ResetAppSettings();
+    AppSettings::setWarnings(false, true, true, true);
+    AppSettings::setDetect(false, true); // the scan waits in its write-block test
+    RigFixture rigs;
+    QVERIFY(rigs.loadShared(evidenceDock()));
+    SleepRecorder sleeps;
+    SleepGate gate;
+    sleeps.setInstead([&gate](uint32_t ms) { gate.wait(ms); });
+    ModalAnswerer answers;
+    answers.setDefaultBoxAnswer(QMessageBox::Ok);
+    // Whether the box came up over the scan's dialog or a window not shown.
+    bool stacked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && box->windowTitle() == "Activity Log Failed" &&
+            (ProgressDialogWatch::current() || !box->parentWidget()->isVisible()))
+            stacked = true;
+    });
+    watch.start(1);
+
+    LMX3 w;
+    // The log failed as the window opened; nothing is said over the scan.
+    QTRY_VERIFY_WITH_TIMEOUT(gate.entered, 30000);
+    QTest::qWait(4 * LogFailureNotice::QuietMs);
+    QCOMPARE(answers.titles(), QStringList());
+    gate.open = true;
+    QTRY_VERIFY_WITH_TIMEOUT(answers.titles().contains("Activity Log Failed"), 30000);
+    w.rescan(); // a second scan, whose entries fail as well
+    QTRY_VERIFY_WITH_TIMEOUT(!ProgressDialogWatch::current(), 30000);
+    QTest::qWait(4 * LogFailureNotice::QuietMs);
+
+    QCOMPARE(answers.titles().count("Activity Log Failed"), 1);
+    QVERIFY(!stacked);
+    const ModalAnswerer::Box &box = answers.boxes[answers.titles().indexOf("Activity Log Failed")];
+    QCOMPARE(box.text, LogPage::logFailedText(file));
+    QVERIFY(box.text.contains(file));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+
+    w.switchToTab(TabLog);
+    QCOMPARE(child<QTextBrowser>(w, "log")->toPlainText(), LogPage::logFailedText(file));
+    QVERIFY(QFileInfo(file).isDir());
+    QVERIFY(QDir(file).isEmpty());
 }
 
 QTEST_MAIN(TestLogPage)

@@ -1,9 +1,14 @@
 // The activity log in a real SQLite file under a fresh home per case.
 #include <QtTest>
 
+#include <memory>
+
 #include "records/ActivityLog.h"
 #include "FileBytes.h"
+#include "FileSizeLimit.h"
 #include "FreshHome.h"
+#include "ReadOnlyPath.h"
+#include "records/SqliteBatch.h"
 
 namespace {
 
@@ -28,7 +33,24 @@ int addCurrent(ActivityLog &log, int pid, const QString &name, const QString &se
 
 const QDateTime At = QDateTime::fromSecsSinceEpoch(1700000000);
 
+// A log of `count` entries of one product, one a second from At, closed.
+void seedLog(int count)
+{
+    ActivityLog log;
+    const SqliteBatch batch(log);
+    addCurrent(log, 55, "Forensic DuoBerth", "AB12");
+    for (int i = 0; i < count; ++i) {
+        const QDateTime when = At.addSecs(i);
+        log.addEntry(QString("entry %1").arg(i), &when);
+    }
+}
+
+// How a case breaks the log's file, or the home it lives in.
+enum class Broken { NotADatabase, Truncated, Folder, ReadOnlyHome, ReadOnlyFile, FullDisk };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Broken)
 
 class TestActivityLog : public QObject {
     Q_OBJECT
@@ -50,6 +72,8 @@ private slots:
     void listings();
     void clearLog();
     void unusableDatabaseIsSilent();
+    void brokenLogIsLeftAsItIs_data();
+    void brokenLogIsLeftAsItIs();
 };
 
 void TestActivityLog::constructionCreatesSchemaAndKeepsRows()
@@ -496,6 +520,91 @@ void TestActivityLog::unusableDatabaseIsSilent()
     QStringList lines;
     log.entries(&lines, -1);
     QVERIFY(lines.isEmpty());
+}
+
+void TestActivityLog::brokenLogIsLeftAsItIs_data()
+{
+    QTest::addColumn<Broken>("broken");
+    QTest::addColumn<bool>("readable"); // the entries already there are still listed
+
+    QTest::newRow("not a database") << Broken::NotADatabase << false;
+    QTest::newRow("truncated") << Broken::Truncated << false;
+    QTest::newRow("a folder of that name") << Broken::Folder << false;
+    QTest::newRow("read-only home") << Broken::ReadOnlyHome << false;
+    QTest::newRow("read-only file") << Broken::ReadOnlyFile << true;
+    QTest::newRow("full disk") << Broken::FullDisk << true;
+}
+
+// A log that cannot be opened, read or written: the file and its folder are
+// left as they are, the failure is told once, and no list passes for the
+// whole log when it is not.
+void TestActivityLog::brokenLogIsLeftAsItIs()
+{
+    QFETCH(Broken, broken);
+    QFETCH(bool, readable);
+    FreshHome home;
+    const QString file = home.appData() + "/log.sqlite";
+    const int seeded = 3013;
+    if (broken != Broken::ReadOnlyHome) seedLog(seeded);
+    QStringList before;
+    ActivityLog().entries(&before, -1);
+    QCOMPARE(before.size(), broken == Broken::ReadOnlyHome ? 0 : seeded);
+    if (broken == Broken::ReadOnlyHome) QVERIFY(QDir(home.path() + "/Library").removeRecursively());
+
+    std::unique_ptr<ReadOnlyPath> readOnly;
+    switch (broken) {
+    case Broken::NotADatabase: QVERIFY(writeFile(file, QByteArray(8192, 'x'))); break;
+    case Broken::Truncated: QVERIFY(QFile::resize(file, QFileInfo(file).size() / 2)); break;
+    case Broken::Folder:
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkpath(file));
+        break;
+    case Broken::ReadOnlyHome: readOnly = std::make_unique<ReadOnlyPath>(home.path()); break;
+    case Broken::ReadOnlyFile: readOnly = std::make_unique<ReadOnlyPath>(file); break;
+    case Broken::FullDisk: break;
+    }
+    QVERIFY(!readOnly || readOnly->active());
+    const QByteArray bytes = readFile(file);
+    const QStringList folder = QDir(home.appData()).entryList(QDir::AllEntries | QDir::Hidden);
+
+    {
+        std::unique_ptr<FileSizeLimit> full;
+        ActivityLog log;
+        int told = 0;
+        log.setFailureHandler([&told] { ++told; });
+        if (broken == Broken::FullDisk) {
+            full = std::make_unique<FileSizeLimit>(1000);
+            QVERIFY(full->active());
+        }
+        // A scan's products and entries, then the Log page's clearing.
+        {
+            const SqliteBatch batch(log);
+            log.addDevice(55, "Forensic DuoBerth", "AB12", "2.0");
+            log.addDevice(7, "Bay", "S1", "1.0");
+        }
+        log.setDevice(55, "Forensic DuoBerth", "AB12");
+        const QDateTime later = At.addSecs(seeded);
+        log.logDetection("Drive", "D1", &later, nullptr);
+        log.logWriteBlockTest(2);
+        log.clearLog(-1);
+        QVERIFY(log.failed());
+        QCOMPARE(told, 1);
+        QCOMPARE(log.path(), file);
+
+        QStringList lines;
+        log.entries(&lines, -1);
+        QCOMPARE(lines, readable ? before : QStringList());
+        QList<QPair<QString, int>> devices;
+        log.devices(&devices);
+        QCOMPARE(devices.size(), readable ? 1 : 0);
+    }
+    QCOMPARE(readFile(file), bytes);
+    // Nothing beside it either, but what SQLite needs to read a file it may
+    // not write: an index in shared memory and an empty write-ahead log.
+    QStringList after = QDir(home.appData()).entryList(QDir::AllEntries | QDir::Hidden);
+    if (QFileInfo(file + "-wal").size() == 0) after.removeAll("log.sqlite-wal");
+    after.removeAll("log.sqlite-shm");
+    QCOMPARE(after, folder);
 }
 
 QTEST_GUILESS_MAIN(TestActivityLog)

@@ -18,6 +18,8 @@ private slots:
     void wideTimesRoundTrip();
     void storedValuesAreNotClamped();
     void textValuesConvert();
+    void switchesReadOnlyBooleans_data();
+    void switchesReadOnlyBooleans();
 };
 
 void TestAppSettings::storeIsInTheTestProcessHome()
@@ -90,11 +92,75 @@ void TestAppSettings::textValuesConvert()
         QSettings s(QStringLiteral("Tovra"), QStringLiteral("LMX"));
         s.setValue(QStringLiteral("warn/link"), QStringLiteral("false"));
         s.setValue(QStringLiteral("report/type"), QStringLiteral("html"));
-        s.setValue(QStringLiteral("warn/rescan"), QStringList{"a", "b"});
+        s.setValue(QStringLiteral("appCheckFrequency"), QStringLiteral("weekly"));
+        s.setValue(QStringLiteral("lastAppCheck"), QStringLiteral("-5"));
     }
     QCOMPARE(AppSettings::warnLink(), false);
+    // Numbers that are not numbers read as 0, each key's default.
     QCOMPARE(AppSettings::reportType(), 0);
-    QCOMPARE(AppSettings::warnRescan(), false); // unconvertible: false, not the default
+    QCOMPARE(AppSettings::appCheckFrequency(), 0);
+    QCOMPARE(AppSettings::lastAppCheck(), 0ull);
+}
+
+void TestAppSettings::switchesReadOnlyBooleans_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // the value as the store's file holds it
+    QTest::addColumn<int>("reads");         // 1 on, 0 off, -1 the key's default
+
+    QTest::newRow("true") << QByteArray("true") << 1;
+    QTest::newRow("TRUE") << QByteArray("TRUE") << 1;
+    QTest::newRow("True") << QByteArray("True") << 1;
+    QTest::newRow("1") << QByteArray("1") << 1;
+    QTest::newRow("false") << QByteArray("false") << 0;
+    QTest::newRow("FaLsE") << QByteArray("FaLsE") << 0;
+    QTest::newRow("0") << QByteArray("0") << 0;
+    QTest::newRow("a word") << QByteArray("garbage") << -1;
+    QTest::newRow("yes") << QByteArray("yes") << -1;
+    QTest::newRow("on") << QByteArray("on") << -1;
+    QTest::newRow("2") << QByteArray("2") << -1;
+    QTest::newRow("-1") << QByteArray("-1") << -1;
+    QTest::newRow("1.0") << QByteArray("1.0") << -1;
+    QTest::newRow("empty") << QByteArray("") << -1;
+    QTest::newRow("a list") << QByteArray("a, b") << -1;
+    QTest::newRow("invalid value") << QByteArray("@Invalid()") << -1;
+    QTest::newRow("true with more") << QByteArray("truex") << -1;
+}
+
+// A switch whose stored value is no boolean reads as its default, for every
+// switch: garbage in "detect/wbtest" must not turn on writes to every drive.
+void TestAppSettings::switchesReadOnlyBooleans()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, reads);
+    const struct {
+        const char *group, *key;
+        bool (*getter)();
+        bool fallback;
+    } switches[] = {
+        {"detect", "hash", AppSettings::detectHash, false},
+        {"detect", "wbtest", AppSettings::detectWbTest, false},
+        {"warn", "rescan", AppSettings::warnRescan, true},
+        {"warn", "wbtest", AppSettings::warnWbTest, true},
+        {"warn", "check", AppSettings::warnCheck, true},
+        {"warn", "link", AppSettings::warnLink, true},
+    };
+    const QString file = QSettings(QStringLiteral("Tovra"), QStringLiteral("LMX")).fileName();
+    QByteArray contents;
+    for (const char *group : {"detect", "warn"}) {
+        contents += QByteArray("[") + group + "]\n";
+        for (const auto &s : switches)
+            if (qstrcmp(s.group, group) == 0) contents += QByteArray(s.key) + "=" + stored + "\n";
+    }
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QFile ini(file);
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(contents);
+    ini.close();
+
+    for (const auto &s : switches) {
+        const bool expected = reads == -1 ? s.fallback : reads == 1;
+        QVERIFY2(s.getter() == expected, (QByteArray(s.group) + "/" + s.key).constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAppSettings)

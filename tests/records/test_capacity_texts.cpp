@@ -62,6 +62,8 @@ void TestCapacityTexts::capacities_data()
     QTest::newRow("DCO unknown") << 1000ull << 900ull << 0ull << U << 512u << none << 900ull << U;
     QTest::newRow("max unknown") << U << 900ull << 0ull << 0ull << 512u << none << 900ull << U;
     QTest::newRow("sector size 0") << 10000ull << U << 0ull << 0ull << 0u << two << U << U;
+    QTest::newRow("sector size all bits set")
+        << 10000ull << U << 0ull << 0ull << 0xFFFFFFFFu << two << U << U;
     QTest::newRow("volume size unknown")
         << 10000ull << U << 0ull << 0ull << 512u << QList<quint64>{512000, U} << U << U;
     QTest::newRow("volume sizes overflow")
@@ -137,8 +139,11 @@ void TestCapacityTexts::bytes_data()
     // A product past 64 bits is no size at all, not a wrapped one.
     QTest::newRow("past 64 bits") << (1ull << 60) << 512 << U;
     QTest::newRow("just inside 64 bits") << (1ull << 54) << 512 << (1ull << 63);
-    // The size is the unsigned 32 bits the disk services gave.
-    QTest::newRow("size with its high bit set") << 2ull << int(0x80000000u) << 0x100000000ull;
+    // A size that is no size gives no bytes, not 0 and not 2 GiB a sector.
+    QTest::newRow("size 0, not reported") << 1000ull << 0 << U;
+    QTest::newRow("size all bits set") << 1000ull << -1 << U;
+    QTest::newRow("size with its high bit set") << 2ull << int(0x80000000u) << U;
+    QTest::newRow("largest size") << 2ull << INT_MAX << 0xFFFFFFFEull;
 }
 
 void TestCapacityTexts::bytes()

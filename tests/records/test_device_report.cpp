@@ -40,6 +40,8 @@ private slots:
     void missingParts();
     void capacityBlock_data();
     void capacityBlock();
+    void unknownSectorSize_data();
+    void unknownSectorSize();
     void percentages_data();
     void percentages();
     void driveStatus_data();
@@ -267,6 +269,38 @@ void TestDeviceReport::capacityBlock()
                                 .arg(sectorSize)
                                 .arg(sectorSize == 1 ? "" : "s");
     QCOMPARE(DeviceReport::capacityInfo(true, &d), heading + lines);
+}
+
+void TestDeviceReport::unknownSectorSize_data()
+{
+    QTest::addColumn<uint>("sectorSize");
+    QTest::newRow("0, not reported") << 0u;
+    QTest::newRow("all bits set") << 0xFFFFFFFFu;
+    QTest::newRow("high bit set") << 0x80000000u;
+}
+
+// A sector size that is no size gives no byte count at all, in the sector
+// line too: never "0 bytes" for a drive of 1000 sectors.
+void TestDeviceReport::unknownSectorSize()
+{
+    QFETCH(uint, sectorSize);
+    DeviceInfo d = sample::dockWithDrive();
+    d.drive.blockSize = sectorSize;
+    QCOMPARE(DeviceReport::capacityInfo(true, &d),
+             QString("Capacity Information (1 sector = --- bytes)\n"
+                     "   Max Capacity      = 1000 sectors (--- bytes)\n"
+                     "   Visible Capacity  = 500 sectors (--- bytes)\n"
+                     "   HPA Size          = 100 sectors (--- bytes)\n"
+                     "   DCO Size          = 50 sectors (--- bytes)\n"
+                     "   Unused Capacity   = 350 ( --- bytes)\n"));
+    QCOMPARE(DeviceReport::capacityInfo(false, &d),
+             QString("<p><b>Capacity Information</b> <i>(1 sector = --- bytes)</i><table><tr><td>"
+                     "</td><td>Sectors</td><td>Bytes</td><td>% of Max Capacity</td></tr><tr><td>"
+                     "Max Capacity</td><td>1000</td><td>---</td><td>---</td></tr><tr><td>Visible "
+                     "Capacity</td><td>500</td><td>---</td><td>50%</td></tr><tr><td>HPA Size</td>"
+                     "<td>100</td><td>---</td><td>10%</td></tr><tr><td>DCO Size</td><td>50</td>"
+                     "<td>---</td><td>5%</td></tr><tr><td>Unused Capacity</td><td>350</td><td>---"
+                     "</td><td>35%</td></tr></table></p>"));
 }
 
 void TestDeviceReport::percentages_data()

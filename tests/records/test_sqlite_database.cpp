@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <thread>
 
+#include "FileSizeLimit.h"
 #include "FreshHome.h"
 #include "records/SqliteDatabase.h"
 
@@ -46,6 +47,7 @@ private slots:
     void eachStatementReachesTheDisk();
     void batchIsOneTransaction();
     void keptStatementsStartAfresh();
+    void failedFileIsLeftAsItIs();
 };
 
 void TestSqliteDatabase::openCreatesFolderAndFile()
@@ -68,6 +70,7 @@ void TestSqliteDatabase::failedOpenLeavesEveryQueryEmpty()
     FreshHome home;
     SqliteDatabase db;
     QVERIFY(!db.open(home.path() + "/no/such/folder/x.sqlite"));
+    QVERIFY(db.failed());
     QVERIFY(QDir(home.appData()).exists());
     db.query("SELECT 1 AS one");
     QCOMPARE(db.rowCount(), 0);
@@ -255,6 +258,7 @@ void TestSqliteDatabase::batchIsOneTransaction()
     db.endBatch(); // one end too many changes nothing
     db.query("INSERT INTO t VALUES (3)");
     QCOMPARE(rowsSeenElsewhere(file), 3);
+    QVERIFY(!db.failed()); // a key violation is no failure of the file
 
     SqliteDatabase closed;
     closed.beginBatch();
@@ -276,6 +280,43 @@ void TestSqliteDatabase::keptStatementsStartAfresh()
     db.query(sql);
     QCOMPARE(db.value("unbound", 0), QString("1"));
     QCOMPARE(db.value("second", 0), QString());
+}
+
+// A write the disk refuses fails the database, once: the batch it belonged
+// to is not kept, and from then on only reading statements run, also once the
+// disk has room again.
+void TestSqliteDatabase::failedFileIsLeftAsItIs()
+{
+    FreshHome home;
+    const QString file = home.path() + "/t.sqlite";
+    SqliteDatabase db(file);
+    int told = 0;
+    db.setFailureHandler([&told] { ++told; });
+    db.query("CREATE TABLE t (v)");
+    db.query("INSERT INTO t VALUES ('kept')");
+    QVERIFY(!db.failed());
+    {
+        FileSizeLimit full(1000);
+        QVERIFY(full.active());
+        db.beginBatch();
+        db.query("INSERT INTO t VALUES ('in the batch')");
+        db.query("INSERT INTO t VALUES (zeroblob(100000))");
+        db.endBatch(); // the commit fails
+    }
+    QVERIFY(db.failed());
+    QCOMPARE(told, 1);
+    db.query("INSERT INTO t VALUES ('refused')");
+    QVERIFY(db.lastStatementFailed());
+    db.query("SELECT v FROM t");
+    QVERIFY(!db.lastStatementFailed());
+    QCOMPARE(db.rowCount(), 1);
+    QCOMPARE(db.value("v", 0), QString("kept"));
+    QCOMPARE(rowsSeenElsewhere(file), 1);
+    QCOMPARE(told, 1);
+
+    // A handler given later hears of the failure at once.
+    db.setFailureHandler([&told] { told += 10; });
+    QCOMPARE(told, 11);
 }
 
 QTEST_GUILESS_MAIN(TestSqliteDatabase)

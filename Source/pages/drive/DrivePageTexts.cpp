@@ -14,17 +14,6 @@ namespace {
 const uint64_t Unknown = UINT64_MAX;
 const QString NoNumber = QStringLiteral("---");
 
-// A volume name with its line breaks made visible as one character each, so
-// that the list keeps one name a line whatever a name holds.
-QString oneLine(QString name)
-{
-    for (QChar &c : name)
-        if (c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == QChar(0x85) ||
-            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = QChar::ReplacementCharacter;
-    return name;
-}
-
 QString countText(uint64_t count)
 {
     return count == Unknown ? NoNumber : QString::number(count);
@@ -86,7 +75,7 @@ Details details(const Device &dev)
     QString names;
     for (const QString &name : volumeNames(disk)) {
         if (!names.isEmpty()) names += '\n';
-        names += oneLine(name);
+        names += oneLineText(name); // one name a line, whatever a name holds
     }
     d.volumes = names.isEmpty() ? Value::unavailable() : Value::plain(names);
     d.volumesTitle = QStringLiteral("Mounted Volume%1:")
@@ -124,7 +113,7 @@ Capacity capacity(const Device &dev)
     c.dco.shown = dock && dco != Unknown;
     c.hpaLedShown = dock && hpa == Unknown;
     c.dcoLedShown = dock && dco == Unknown;
-    c.sectorSize = QStringLiteral("1 sector = %1 bytes").arg(sectorSize);
+    c.sectorSize = QStringLiteral("1 sector = %1 bytes").arg(sectorSizeText(sectorSize));
     return c;
 }
 

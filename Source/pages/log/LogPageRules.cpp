@@ -1,5 +1,7 @@
 #include "pages/log/LogPageRules.h"
 
+#include "device/RecordText.h"
+
 namespace LogPage {
 
 const char *const kAllDevices = "All devices";
@@ -22,6 +24,17 @@ const char *const kDontSave = "Don't Save";
 const char *const kSaveFilter = "Text file (*.txt)";
 const char *const kSaveFailedTitle = "Save Failed";
 const char *const kSaveFailedText = "Lumaris failed to save the log.";
+const char *const kClearFailedTitle = "Clear Failed";
+const char *const kClearFailedText = "Lumaris failed to clear the log.";
+
+const char *const kLogFailedTitle = "Activity Log Failed";
+
+QString logFailedText(const QString &path)
+{
+    return QStringLiteral("The activity log could not be opened or written:\n%1\n\nDevices and "
+                          "events of this run are not being kept. The file was left as it is.")
+        .arg(path);
+}
 
 QString defaultSavePath(const QString &documents)
 {
@@ -37,7 +50,12 @@ QList<QPair<QString, int>> comboItems(const QList<QPair<QString, int>> &devices)
 
 QString viewText(const QStringList &lines)
 {
-    return lines.isEmpty() ? QString::fromLatin1(kEmptyLog) : lines.join(QLatin1Char('\n'));
+    if (lines.isEmpty()) return QString::fromLatin1(kEmptyLog);
+    QStringList shown;
+    shown.reserve(lines.size());
+    for (const QString &line : lines)
+        shown.append(oneLineText(line));
+    return shown.join(QLatin1Char('\n'));
 }
 
 QByteArray selectedDeviceFile(const QString &shownText)
@@ -49,7 +67,7 @@ QByteArray allDevicesFile(const QStringList &lines)
 {
     QByteArray bytes;
     for (const QString &line : lines)
-        bytes += line.toUtf8() + '\n';
+        bytes += oneLineText(line).toUtf8() + '\n';
     return bytes;
 }
 

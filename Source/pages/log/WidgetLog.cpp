@@ -86,17 +86,20 @@ void WidgetLog::updateLog(int selectedDevice)
     ensureForm();
     QStringList lines;
     m_log->entries(&lines, deviceIdAt(selectedDevice));
-    if (lines.isEmpty())
-        reset();
-    else
+    if (!lines.isEmpty())
         showText(LogPage::viewText(lines));
+    else if (m_log->failed()) // not an empty log: one that cannot be read
+        showText(LogPage::logFailedText(m_log->path()), true);
+    else
+        reset();
 }
 
 // Log lines carry device and drive texts: they go in as plain text, all at
 // once, never as markup, and the newest line is in view.
-void WidgetLog::showText(const QString &text)
+void WidgetLog::showText(const QString &text, bool failure)
 {
     m_shownText = text;
+    m_showsFailure = failure;
     m_ui.log->setPlainText(text);
     m_ui.log->moveCursor(QTextCursor::Start);
     m_ui.log->ensureCursorVisible();
@@ -125,6 +128,11 @@ void WidgetLog::deleteLog()
     }
     loadDevices();
     updateLog(m_ui.device->currentIndex());
+    // A log that cannot be written keeps its entries; the page must not
+    // leave the user thinking otherwise.
+    if (m_log->failed())
+        QMessageBox::critical(this, QString::fromLatin1(LogPage::kClearFailedTitle),
+                              QString::fromLatin1(LogPage::kClearFailedText));
 }
 
 void WidgetLog::saveLog()
@@ -136,21 +144,33 @@ void WidgetLog::saveLog()
         if (scope == Scope::None) return;
     }
 
+    QByteArray bytes;
+    // A log that cannot be read is not saved as an empty one.
+    bool unreadable = false;
+    if (scope == Scope::SelectedDevice) {
+        bytes = LogPage::selectedDeviceFile(m_shownText);
+        unreadable = m_showsFailure;
+    } else {
+        QStringList lines;
+        m_log->entries(&lines, -1);
+        bytes = LogPage::allDevicesFile(lines);
+        unreadable = lines.isEmpty() && m_log->failed();
+    }
+    if (unreadable) {
+        saveFailed();
+        return;
+    }
+
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path = SaveFileDialog::getSaveFileName(
         this, QString::fromLatin1(LogPage::kSaveTitle), LogPage::defaultSavePath(documents),
         QString::fromLatin1(LogPage::kSaveFilter));
     if (path.isEmpty()) return;
+    if (!saveWholeFile(path, bytes)) saveFailed();
+}
 
-    QByteArray bytes;
-    if (scope == Scope::SelectedDevice) {
-        bytes = LogPage::selectedDeviceFile(m_shownText);
-    } else {
-        QStringList lines;
-        m_log->entries(&lines, -1);
-        bytes = LogPage::allDevicesFile(lines);
-    }
-    if (!saveWholeFile(path, bytes))
-        QMessageBox::critical(this, QString::fromLatin1(LogPage::kSaveFailedTitle),
-                              QString::fromLatin1(LogPage::kSaveFailedText));
+void WidgetLog::saveFailed()
+{
+    QMessageBox::critical(this, QString::fromLatin1(LogPage::kSaveFailedTitle),
+                          QString::fromLatin1(LogPage::kSaveFailedText));
 }

@@ -25,13 +25,16 @@ private:
     void buildForm() override;
     void loadDevices();
     int deviceIdAt(int index) const;
-    void showText(const QString &text);
+    // Shows the text; failure: it says the log cannot be read.
+    void showText(const QString &text, bool failure = false);
+    void saveFailed();
 
     Ui_WidgetLog m_ui;
     ActivityLog *m_log; // borrowed from the main window
     // The text the view shows, as it was put there: the view's own plain
     // text would turn some characters of stored lines into others.
     QString m_shownText;
+    bool m_showsFailure = false;
 };
 
 #endif
