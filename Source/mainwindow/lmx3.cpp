@@ -31,41 +31,41 @@
 
 LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
 {
-    ui.setupUi(this);
+    m_ui.setupUi(this);
     setWindowTitle(QStringLiteral("Lumaris - ") + QLatin1String(kAppVersion));
     setMinimumSize(900, 630);
 
     // A plain list view lets the style sheet's list rules reach the popup.
-    ui.comboDeviceList->setView(new QListView());
+    m_ui.comboDeviceList->setView(new QListView());
 
-    pageDrive = new WidgetDrive(this);
-    pageProduct = new WidgetProduct(&log, this);
-    pageHpaDco = new WidgetHpaDco(&log, this);
-    pageFirmware = new WidgetFirmware(&log, this);
-    pageSettings = new WidgetSettings(this);
-    pageLog = new WidgetLog(&log, this);
-    pageAbout = new WidgetAbout(this);
-    ui.stackedWidget->addWidget(pageDrive);
-    ui.stackedWidget->addWidget(pageProduct);
-    ui.stackedWidget->addWidget(pageHpaDco);
-    ui.stackedWidget->addWidget(pageFirmware);
-    ui.stackedWidget->addWidget(new QLabel(tabName(TabAdministration)));
-    ui.stackedWidget->addWidget(pageSettings);
-    ui.stackedWidget->addWidget(pageLog);
-    ui.stackedWidget->addWidget(pageAbout);
+    m_pageDrive = new WidgetDrive(this);
+    m_pageProduct = new WidgetProduct(&m_log, this);
+    m_pageHpaDco = new WidgetHpaDco(&m_log, this);
+    m_pageFirmware = new WidgetFirmware(&m_log, this);
+    m_pageSettings = new WidgetSettings(this);
+    m_pageLog = new WidgetLog(&m_log, this);
+    m_pageAbout = new WidgetAbout(this);
+    m_ui.stackedWidget->addWidget(m_pageDrive);
+    m_ui.stackedWidget->addWidget(m_pageProduct);
+    m_ui.stackedWidget->addWidget(m_pageHpaDco);
+    m_ui.stackedWidget->addWidget(m_pageFirmware);
+    m_ui.stackedWidget->addWidget(new QLabel(tabName(TabAdministration)));
+    m_ui.stackedWidget->addWidget(m_pageSettings);
+    m_ui.stackedWidget->addWidget(m_pageLog);
+    m_ui.stackedWidget->addWidget(m_pageAbout);
 
     // Hidden until a scan finds a device, but counted in the window's width.
-    QSizePolicy savePolicy = ui.buttonSave->sizePolicy();
+    QSizePolicy savePolicy = m_ui.buttonSave->sizePolicy();
     savePolicy.setRetainSizeWhenHidden(true);
-    ui.buttonSave->setSizePolicy(savePolicy);
-    ui.buttonSave->hide();
+    m_ui.buttonSave->setSizePolicy(savePolicy);
+    m_ui.buttonSave->hide();
 
     buildNavigation();
     createScanThread();
-    connect(ui.comboDeviceList, SIGNAL(currentIndexChanged(int)), this, SLOT(refreshAllTabs()));
-    connect(ui.buttonRescan, SIGNAL(clicked()), this, SLOT(rescan()));
-    connect(pageProduct, SIGNAL(checkFirmware()), this, SLOT(switchToFirmware()));
-    connect(ui.buttonSave, SIGNAL(clicked()), this, SLOT(saveInfoToFile()));
+    connect(m_ui.comboDeviceList, SIGNAL(currentIndexChanged(int)), this, SLOT(refreshAllTabs()));
+    connect(m_ui.buttonRescan, SIGNAL(clicked()), this, SLOT(rescan()));
+    connect(m_pageProduct, SIGNAL(checkFirmware()), this, SLOT(switchToFirmware()));
+    connect(m_ui.buttonSave, SIGNAL(clicked()), this, SLOT(saveInfoToFile()));
     refreshDeviceList();
     switchToTab(TabAbout);
     show();
@@ -77,13 +77,13 @@ LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
     FirstPaint::waitFor(this, 1000);
     // An activity log that cannot be opened or written is told once, when
     // no other box or dialog is up.
-    new LogFailureNotice(&log, this);
+    new LogFailureNotice(&m_log, this);
     // A due update check asks its question once the first scan has ended and
     // its boxes are closed, not over them; at once when the user declined
     // the scan.
     m_appCheckAfterScan = true;
     rescan();
-    if (!scanThread->isRunning()) checkForAppUpdateWhenDue();
+    if (!m_scanThread->isRunning()) checkForAppUpdateWhenDue();
 }
 
 LMX3::~LMX3()
@@ -91,15 +91,15 @@ LMX3::~LMX3()
     // A scan still running (the program was asked to quit meanwhile) works
     // on the manager's lists and the device library: it ends before anything
     // it uses goes away, and the manager with it.
-    delete scanThread;
-    delete scanDialog;
-    delete previousSnapshots;
-    delete currentSnapshots;
+    delete m_scanThread;
+    delete m_scanDialog;
+    delete m_previousSnapshots;
+    delete m_currentSnapshots;
 }
 
 void LMX3::buildNavigation()
 {
-    QTreeWidget *tree = ui.treeWidgetNav;
+    QTreeWidget *tree = m_ui.treeWidgetNav;
     tree->clear();
     tree->invisibleRootItem()->setData(0, Qt::UserRole, -1);
     tree->setAnimated(true);
@@ -124,7 +124,7 @@ void LMX3::buildNavigation()
 // Depth-first, pre-order search from the invisible root.
 QTreeWidgetItem *LMX3::treeItemFor(int tab) const
 {
-    QList<QTreeWidgetItem *> pending{ui.treeWidgetNav->invisibleRootItem()};
+    QList<QTreeWidgetItem *> pending{m_ui.treeWidgetNav->invisibleRootItem()};
     while (!pending.isEmpty()) {
         QTreeWidgetItem *item = pending.takeFirst();
         if (item->data(0, Qt::UserRole).toInt() == tab) return item;
@@ -136,7 +136,7 @@ QTreeWidgetItem *LMX3::treeItemFor(int tab) const
 
 void LMX3::switchToTab()
 {
-    QTreeWidgetItem *item = ui.treeWidgetNav->currentItem();
+    QTreeWidgetItem *item = m_ui.treeWidgetNav->currentItem();
     if (!item) return;
     const int tab = item->data(0, Qt::UserRole).toInt();
     if (tab >= TabDrive && tab <= TabAbout) switchToTab(TabIndex(tab));
@@ -147,12 +147,12 @@ void LMX3::switchToTab(TabIndex tab)
     // Selecting the entry would call back into switchToTab() and refresh the
     // page twice; the caller's switch is the one that counts.
     {
-        const QSignalBlocker blocker(ui.treeWidgetNav);
-        ui.treeWidgetNav->setCurrentItem(treeItemFor(tab));
+        const QSignalBlocker blocker(m_ui.treeWidgetNav);
+        m_ui.treeWidgetNav->setCurrentItem(treeItemFor(tab));
     }
-    if (tab != TabAdministration) ui.stackedWidget->setCurrentIndex(tab);
+    if (tab != TabAdministration) m_ui.stackedWidget->setCurrentIndex(tab);
     refreshTab(tab);
-    ui.frameInfo->setVisible(tab < TabAdministration);
+    m_ui.frameInfo->setVisible(tab < TabAdministration);
 }
 
 void LMX3::expandItem(QTreeWidgetItem *item, int)
@@ -166,28 +166,28 @@ void LMX3::expandItem(QTreeWidgetItem *item, int)
 
 int LMX3::selectedDeviceIndex() const
 {
-    if (ui.comboDeviceList->currentIndex() < 0) return -1;
+    if (m_ui.comboDeviceList->currentIndex() < 0) return -1;
     bool ok = false;
-    const int index = ui.comboDeviceList->currentData(Qt::UserRole).toInt(&ok);
+    const int index = m_ui.comboDeviceList->currentData(Qt::UserRole).toInt(&ok);
     return ok ? index : -1;
 }
 
 void LMX3::refreshTab(TabIndex tab)
 {
     const int index = selectedDeviceIndex();
-    currentDevice = index == -1 ? nullptr : manager->devicePointer(index);
-    if (currentDevice)
-        log.setDevice(currentDevice->dock.productId, fieldText(currentDevice->dock.name),
-                      fieldText(currentDevice->dock.serialNumber));
+    m_currentDevice = index == -1 ? nullptr : m_manager->devicePointer(index);
+    if (m_currentDevice)
+        m_log.setDevice(m_currentDevice->dock.productId, fieldText(m_currentDevice->dock.name),
+                      fieldText(m_currentDevice->dock.serialNumber));
     updateTimestamp();
 
     switch (tab) {
-    case TabDrive: pageDrive->refresh(currentDevice); break;
-    case TabProduct: pageProduct->refresh(currentDevice); break;
-    case TabHpaDco: pageHpaDco->refresh(currentDevice); break;
-    case TabFirmware: pageFirmware->refresh(currentDevice); break;
-    case TabSettings: pageSettings->refresh(); break;
-    case TabLog: pageLog->refresh(); break;
+    case TabDrive: m_pageDrive->refresh(m_currentDevice); break;
+    case TabProduct: m_pageProduct->refresh(m_currentDevice); break;
+    case TabHpaDco: m_pageHpaDco->refresh(m_currentDevice); break;
+    case TabFirmware: m_pageFirmware->refresh(m_currentDevice); break;
+    case TabSettings: m_pageSettings->refresh(); break;
+    case TabLog: m_pageLog->refresh(); break;
     case TabAdministration:
     case TabAbout: break;
     }
@@ -205,11 +205,11 @@ void LMX3::refresh(bool allTabs)
         refreshAllTabs();
         return;
     }
-    QTreeWidgetItem *item = ui.treeWidgetNav->currentItem();
+    QTreeWidgetItem *item = m_ui.treeWidgetNav->currentItem();
     if (!item) return;
     const int tab = item->data(0, Qt::UserRole).toInt();
     if (tab == TabAdministration) {
-        const QSignalBlocker blocker(ui.treeWidgetNav);
+        const QSignalBlocker blocker(m_ui.treeWidgetNav);
         item->setExpanded(!item->isExpanded());
     } else if (tab >= TabDrive && tab <= TabAbout) {
         refreshTab(TabIndex(tab));
@@ -237,20 +237,20 @@ void LMX3::saveInfoToFile()
         this, saveReportCaption(), start, ReportSaveRules::filters(), &selectedFilter);
     if (fileName.isEmpty()) return;
 
-    const Device device = manager->device(selectedDeviceIndex());
-    const QDateTime scanTime = manager->lastScanTime();
+    const Device device = m_manager->device(selectedDeviceIndex());
+    const QDateTime scanTime = m_manager->lastScanTime();
     if (!DeviceReport::save(ReportSaveRules::savesAsText(fileName), fileName, &device, &scanTime))
         QMessageBox::critical(this, saveFailedTitle(), saveFailedText());
 }
 
 void LMX3::createScanThread()
 {
-    manager = new DeviceIoManager();
-    scanThread = new WorkerThread(manager);
+    m_manager = new DeviceIoManager();
+    m_scanThread = new WorkerThread(m_manager);
     // Direct: the scan thread ends its own loop as soon as the scan is done,
     // without a trip through the GUI thread, which may be waiting for it.
-    connect(manager, SIGNAL(Finished()), scanThread, SLOT(quit()), Qt::DirectConnection);
-    connect(scanThread, SIGNAL(finished()), this, SLOT(rescanDone()));
+    connect(m_manager, SIGNAL(Finished()), m_scanThread, SLOT(quit()), Qt::DirectConnection);
+    connect(m_scanThread, SIGNAL(finished()), this, SLOT(rescanDone()));
 }
 
 void LMX3::rescan()
@@ -263,29 +263,29 @@ void LMX3::rescan()
     }
     // The last scan's rescanDone has not come yet; a second scan would
     // rewrite the lists under it.
-    if (scanThread->isRunning()) return;
+    if (m_scanThread->isRunning()) return;
     // Made when the first scan starts, after the window has been drawn:
     // nothing shows it sooner.
-    if (!scanDialog) {
-        scanDialog = new ProgressUpload(true, nullptr);
-        scanDialog->setLabelText(scanProgressText());
-        scanDialog->setBusy(true);
+    if (!m_scanDialog) {
+        m_scanDialog = new ProgressUpload(true, nullptr);
+        m_scanDialog->setLabelText(scanProgressText());
+        m_scanDialog->setBusy(true);
     }
-    scanDialog->show();
-    scanThread->start();
-    QMetaObject::invokeMethod(manager, "Scan", Qt::QueuedConnection);
+    m_scanDialog->show();
+    m_scanThread->start();
+    QMetaObject::invokeMethod(m_manager, "Scan", Qt::QueuedConnection);
 }
 
 void LMX3::rescanDone()
 {
-    const int count = manager->deviceCount();
+    const int count = m_manager->deviceCount();
     for (int i = 0; i < count; ++i)
-        if (fetchesSmartDataAfterScan(manager->device(i))) manager->getSmartData(i);
-    ui.buttonSave->setVisible(count > 0);
+        if (fetchesSmartDataAfterScan(m_manager->device(i))) m_manager->getSmartData(i);
+    m_ui.buttonSave->setVisible(count > 0);
     refreshDeviceList();
     updateTimestamp();
     refreshAllTabs();
-    scanDialog->close();
+    m_scanDialog->close();
     if (m_appCheckAfterScan) checkForAppUpdateWhenDue();
 }
 
@@ -294,22 +294,22 @@ void LMX3::checkForAppUpdateWhenDue()
     m_appCheckAfterScan = false;
     if (appCheckDue(AppSettings::appCheckFrequency(), AppSettings::lastAppCheck(),
                     QDateTime::fromMSecsSinceEpoch(AppClock::currentMSecsSinceEpoch())))
-        pageAbout->checkForUpdates(false);
+        m_pageAbout->checkForUpdates(false);
 }
 
 void LMX3::refreshDeviceList()
 {
-    QComboBox *combo = ui.comboDeviceList;
+    QComboBox *combo = m_ui.comboDeviceList;
     {
         // The products and their detection entries reach the log's file in
         // one transaction, committed before any box can keep the user waiting.
-        const SqliteBatch batch(log);
+        const SqliteBatch batch(m_log);
         combo->blockSignals(true);
         combo->clear();
-        const int count = manager->deviceCount();
+        const int count = m_manager->deviceCount();
         for (int i = 0; i < count; ++i) {
-            const Device d = manager->device(i);
-            log.addDevice(d.dock.productId, fieldText(d.dock.name), fieldText(d.dock.serialNumber),
+            const Device d = m_manager->device(i);
+            m_log.addDevice(d.dock.productId, fieldText(d.dock.name), fieldText(d.dock.serialNumber),
                           fieldText(d.dock.firmwareNumber));
             combo->addItem(deviceEntryText(d), i);
         }
@@ -317,8 +317,8 @@ void LMX3::refreshDeviceList()
         takeDeviceSnapshot();
         logDeviceChanges();
 
-        const int page = pageAfterScan(ui.stackedWidget->currentIndex(), count,
-                                       count > 0 && manager->device(0).drive.present);
+        const int page = pageAfterScan(m_ui.stackedWidget->currentIndex(), count,
+                                       count > 0 && m_manager->device(0).drive.present);
         if (combo->count() == 0) {
             combo->addItem(noDevicesText(), -1);
         } else if (page != -1) {
@@ -332,38 +332,38 @@ void LMX3::refreshDeviceList()
 
 void LMX3::takeDeviceSnapshot()
 {
-    delete previousSnapshots;
-    previousSnapshots = currentSnapshots;
-    currentSnapshots = new QList<DeviceSnapshot>();
-    for (int i = 0; i < manager->deviceCount(); ++i)
-        currentSnapshots->append(DeviceSnapshot::fromDevice(manager->device(i)));
+    delete m_previousSnapshots;
+    m_previousSnapshots = m_currentSnapshots;
+    m_currentSnapshots = new QList<DeviceSnapshot>();
+    for (int i = 0; i < m_manager->deviceCount(); ++i)
+        m_currentSnapshots->append(DeviceSnapshot::fromDevice(m_manager->device(i)));
 }
 
 void LMX3::logDeviceChanges()
 {
     // Without a previous list nothing counts as new; the window makes one
     // while it is built, so the first scan logs every device.
-    if (currentSnapshots->isEmpty() || !previousSnapshots) return;
+    if (m_currentSnapshots->isEmpty() || !m_previousSnapshots) return;
 
-    const QList<int> changed = DeviceSnapshot::newOrChanged(*previousSnapshots, *currentSnapshots);
-    const QDateTime scanTime = manager->lastScanTime();
+    const QList<int> changed = DeviceSnapshot::newOrChanged(*m_previousSnapshots, *m_currentSnapshots);
+    const QDateTime scanTime = m_manager->lastScanTime();
     for (int i : changed) {
-        const DeviceSnapshot &s = currentSnapshots->at(i);
-        log.setDevice(s.productId, s.name, s.serial);
+        const DeviceSnapshot &s = m_currentSnapshots->at(i);
+        m_log.setDevice(s.productId, s.name, s.serial);
         // Product 55 also states its read/write mode in the entry.
-        log.logDetection(s.driveModel, s.driveSerial, &scanTime,
+        m_log.logDetection(s.driveModel, s.driveSerial, &scanTime,
                          s.productId == 55 ? &s.rwStatus : nullptr);
     }
 }
 
 void LMX3::showIncompatibleDevices()
 {
-    const int count = manager->incompatibleCount();
+    const int count = m_manager->incompatibleCount();
     if (count == 0) return;
 
     QString lines;
     for (int i = 0; i < count; ++i)
-        lines += incompatibleDeviceText(manager->incompatibleDevice(i));
+        lines += incompatibleDeviceText(m_manager->incompatibleDevice(i));
 
     QMessageBox box(QMessageBox::Warning, incompatibleDevicesTitle(), incompatibleDevicesText());
     box.setDetailedText(lines);
@@ -372,5 +372,5 @@ void LMX3::showIncompatibleDevices()
 
 void LMX3::updateTimestamp()
 {
-    ui.timestamp->setText(timestampText(manager->lastScanTime()));
+    m_ui.timestamp->setText(timestampText(m_manager->lastScanTime()));
 }

@@ -56,21 +56,21 @@ private:
     void updateTimestamp();
     void checkForAppUpdateWhenDue();
 
-    Ui_LMX3Class ui;
-    WidgetDrive *pageDrive;
-    WidgetProduct *pageProduct;
-    WidgetHpaDco *pageHpaDco;
-    WidgetFirmware *pageFirmware;
-    WidgetSettings *pageSettings;
-    WidgetLog *pageLog;
-    WidgetAbout *pageAbout;
-    DeviceIoManager *manager = nullptr; // lives on the scan thread
-    WorkerThread *scanThread = nullptr; // owns the manager
-    Device *currentDevice = nullptr;
-    QList<DeviceSnapshot> *previousSnapshots = nullptr;
-    QList<DeviceSnapshot> *currentSnapshots = nullptr;
-    ActivityLog log;
-    ProgressUpload *scanDialog = nullptr;
+    Ui_LMX3Class m_ui;
+    WidgetDrive *m_pageDrive;
+    WidgetProduct *m_pageProduct;
+    WidgetHpaDco *m_pageHpaDco;
+    WidgetFirmware *m_pageFirmware;
+    WidgetSettings *m_pageSettings;
+    WidgetLog *m_pageLog;
+    WidgetAbout *m_pageAbout;
+    DeviceIoManager *m_manager = nullptr; // lives on the scan thread
+    WorkerThread *m_scanThread = nullptr; // owns the manager
+    Device *m_currentDevice = nullptr;
+    QList<DeviceSnapshot> *m_previousSnapshots = nullptr;
+    QList<DeviceSnapshot> *m_currentSnapshots = nullptr;
+    ActivityLog m_log;
+    ProgressUpload *m_scanDialog = nullptr;
     // The start-up update check waits for the first scan and its boxes.
     bool m_appCheckAfterScan = false;
 };

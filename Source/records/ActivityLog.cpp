@@ -91,13 +91,13 @@ void ActivityLog::createTables()
 
 void ActivityLog::setDevice(int productId, const QString &name, const QString &serial)
 {
-    current = LogDeviceRecord(productId, name, serial);
-    current.rowid = lookupDeviceId(productId, name, serial);
+    m_current = LogDeviceRecord(productId, name, serial);
+    m_current.rowid = lookupDeviceId(productId, name, serial);
 }
 
 int ActivityLog::currentDeviceId()
 {
-    return lookupDeviceId(current.productId, current.name, current.serial);
+    return lookupDeviceId(m_current.productId, m_current.name, m_current.serial);
 }
 
 int ActivityLog::lookupDeviceId(int productId, const QString &name, const QString &serial)
@@ -113,46 +113,46 @@ void ActivityLog::addDevice(int productId, const QString &name, const QString &s
                             const QString &firmware)
 {
     setDevice(productId, name, serial);
-    if (current.rowid == -1) {
+    if (m_current.rowid == -1) {
         // The new row becomes current only at the next setDevice.
         query(InsertDevice, {productId, name, serial, firmware});
         return;
     }
-    query(LengthenSerial, {serial, current.rowid});
-    query(ReadFirmware, {current.rowid});
+    query(LengthenSerial, {serial, m_current.rowid});
+    query(ReadFirmware, {m_current.rowid});
     if (rowCount() < 1) return;
     const QString stored = value("firmware", 0);
     if (stored != firmware) {
         logFirmwareChanged(firmware, stored);
-        query(StoreFirmware, {firmware, current.rowid});
+        query(StoreFirmware, {firmware, m_current.rowid});
     }
 }
 
 void ActivityLog::addEntry(const QString &details, const QDateTime *when)
 {
-    if (current.rowid == -1) return;
+    if (m_current.rowid == -1) return;
     const QDateTime at = when ? *when : QDateTime::currentDateTime();
-    query(InsertEntry, {at.toSecsSinceEpoch(), current.rowid, details});
+    query(InsertEntry, {at.toSecsSinceEpoch(), m_current.rowid, details});
 }
 
 QString ActivityLog::labelName() const
 {
-    return current.name.isEmpty() ? QStringLiteral("unknown device") : current.name;
+    return m_current.name.isEmpty() ? QStringLiteral("unknown device") : m_current.name;
 }
 
 QString ActivityLog::labelSerial() const
 {
-    return current.serial.isEmpty() ? QString() : " (" + current.serial + ")";
+    return m_current.serial.isEmpty() ? QString() : " (" + m_current.serial + ")";
 }
 
 void ActivityLog::logDetection(const QString &driveModel, const QString &driveSerial,
                                const QDateTime *when, const int *readWriteStatus)
 {
-    if (current.name.isEmpty() && driveModel.isEmpty()) return;
+    if (m_current.name.isEmpty() && driveModel.isEmpty()) return;
     QString text = "Detected";
-    if (!current.name.isEmpty()) {
-        text += " " + current.name;
-        if (!current.serial.isEmpty()) text += " (" + current.serial + ")";
+    if (!m_current.name.isEmpty()) {
+        text += " " + m_current.name;
+        if (!m_current.serial.isEmpty()) text += " (" + m_current.serial + ")";
         if (!driveModel.isEmpty()) text += " connected to";
     }
     if (!driveModel.isEmpty()) {
@@ -160,7 +160,7 @@ void ActivityLog::logDetection(const QString &driveModel, const QString &driveSe
         if (!driveSerial.isEmpty()) text += " (" + driveSerial + ")";
     }
     text += ".";
-    if (readWriteStatus && current.name.contains("Forensic DuoBerth", Qt::CaseInsensitive)) {
+    if (readWriteStatus && m_current.name.contains("Forensic DuoBerth", Qt::CaseInsensitive)) {
         const QString status = readWriteStatusText(*readWriteStatus);
         if (!status.isEmpty()) text += " Device is " + status.toLower() + ".";
     }
@@ -228,7 +228,7 @@ void ActivityLog::clearLog(int deviceId)
         query(QString(ClearDevices).arg(one ? ClearDeviceFilter : ""), values);
         query(QString(ClearEntries).arg(one ? ClearEntryFilter : ""), values);
     }
-    if (!one || deviceId == current.rowid) current.rowid = -1;
+    if (!one || deviceId == m_current.rowid) m_current.rowid = -1;
 }
 
 void ActivityLog::devices(QList<QPair<QString, int>> *out)

@@ -32,7 +32,7 @@ public:
     void addEntry(const QString &details, const QDateTime *when = nullptr);
     void logDetection(const QString &driveModel, const QString &driveSerial, const QDateTime *when,
                       const int *readWriteStatus);
-    void logFirmwareChanged(const QString &current, const QString &previous);
+    void logFirmwareChanged(const QString &m_current, const QString &previous);
     void logFirmwareHash(const QString &hash, bool verified);
     void logWriteBlockTest(int result);
     void logHpaDcoChanged(int from, int to);
@@ -47,7 +47,7 @@ private:
     QString labelName() const;
     QString labelSerial() const;
 
-    LogDeviceRecord current;
+    LogDeviceRecord m_current;
 };
 
 #endif
