@@ -259,14 +259,17 @@ void ActivityLog::entries(QStringList *out, int deviceId)
     QByteArray line;
     line.reserve(256);
     const int before = out->size();
-    const auto addLine = [&](const char *const *texts, const int *sizes, int columns) {
-        if (columns < 2) return;
+    const auto addLine = [&](const Row &row) {
+        if (row.columns() < 2) return;
+        int timeSize = 0, detailsSize = 0;
+        const char *time = row.text(0, &timeSize);
+        const char *details = row.text(1, &detailsSize);
         line.resize(0);
         line += '[';
-        line.append(texts[0], sizes[0]);
+        line.append(time, timeSize);
         line += "] ";
-        line.append(texts[1], sizes[1]);
-        out->append(QString::fromUtf8(line));
+        line.append(details, detailsSize);
+        out->append(QString::fromUtf8(line.constData(), line.size()));
     };
     const bool whole = eachRow(sql + EntryOrder, values, addLine);
     // Entries cut short by a file that cannot be read would pass for the

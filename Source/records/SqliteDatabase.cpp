@@ -3,7 +3,6 @@
 #include <QDir>
 
 #include <sqlite3.h>
-#include <vector>
 
 namespace {
 
@@ -80,63 +79,80 @@ bool SqliteDatabase::open(const QString &path)
 
 void SqliteDatabase::query(const QString &sql, const QVariantList &values)
 {
-    run(
-        sql, values,
-        [this](sqlite3_stmt *stmt, int columns) {
-            for (int c = 0; c < columns; ++c)
-                columnNames.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
-        },
-        [this](sqlite3_stmt *stmt, int columns) {
-            QStringList row;
-            row.reserve(columns);
-            for (int c = 0; c < columns; ++c)
-                row.append(columnText(stmt, c));
-            rows.append(row);
-        });
+    sqlite3_stmt *stmt = begin(sql, values);
+    if (!stmt) return;
+    const int columns = sqlite3_column_count(stmt);
+    for (int c = 0; c < columns; ++c)
+        columnNames.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+    int result = 0;
+    while (nextRow(stmt, &result)) {
+        QStringList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.append(columnText(stmt, c));
+        rows.append(row);
+    }
+    finish(stmt, result);
 }
 
-bool SqliteDatabase::eachRow(const QString &sql, const QVariantList &values, const TextRow &row)
+const char *SqliteDatabase::Row::text(int column, int *size) const
 {
-    std::vector<const char *> texts;
-    std::vector<int> sizes;
-    return run(
-        sql, values,
-        [&](sqlite3_stmt *, int columns) {
-            texts.resize(size_t(columns));
-            sizes.resize(size_t(columns));
-        },
-        [&](sqlite3_stmt *stmt, int columns) {
-            for (int c = 0; c < columns; ++c) {
-                texts[size_t(c)] = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
-                sizes[size_t(c)] = texts[size_t(c)] ? sqlite3_column_bytes(stmt, c) : 0;
-            }
-            row(texts.data(), sizes.data(), columns);
-        });
+    // A text that SQLite made, such as an entry's time, lacks the closing
+    // NUL that sqlite3_column_text would add by copying it at every row;
+    // read as bytes, it is taken as it is, with its length. Values of other
+    // types become their text either way.
+    const void *text = m_utf8 ? sqlite3_column_blob(m_stmt, column)
+                              : sqlite3_column_text(m_stmt, column);
+    *size = text ? sqlite3_column_bytes(m_stmt, column) : 0;
+    return static_cast<const char *>(text);
 }
 
-bool SqliteDatabase::run(const QString &sql, const QVariantList &values, const RowHandler &start,
-                         const RowHandler &row)
+bool SqliteDatabase::holdsUtf8()
+{
+    if (m_encoding == Encoding::Unknown && isOpen) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            const char *name = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+            m_encoding = qstrcmp(name, "UTF-8") == 0 ? Encoding::Utf8 : Encoding::Other;
+        }
+        sqlite3_finalize(stmt);
+    }
+    return m_encoding == Encoding::Utf8;
+}
+
+sqlite3_stmt *SqliteDatabase::begin(const QString &sql, const QVariantList &values)
 {
     columnNames.clear();
     rows.clear();
     m_lastFailed = true;
-    if (!isOpen) return false;
+    if (!isOpen) return nullptr;
 
     sqlite3_stmt *stmt = statement(sql);
     if (!stmt) {
         noteResult(sqlite3_errcode(db));
-        return false;
+        return nullptr;
     }
     // A file that failed is left as it is.
-    if (m_failed && !sqlite3_stmt_readonly(stmt)) return false;
+    if (m_failed && !sqlite3_stmt_readonly(stmt)) return nullptr;
     for (int i = 0; i < values.size(); ++i)
         bindValue(stmt, i + 1, values.at(i));
+    return stmt;
+}
 
-    const int columns = sqlite3_column_count(stmt);
-    if (start) start(stmt, columns);
-    int result = SQLITE_ROW;
-    while ((result = sqlite3_step(stmt)) == SQLITE_ROW)
-        row(stmt, columns);
+int SqliteDatabase::columnCount(sqlite3_stmt *stmt)
+{
+    return sqlite3_column_count(stmt);
+}
+
+bool SqliteDatabase::nextRow(sqlite3_stmt *stmt, int *result)
+{
+    *result = sqlite3_step(stmt);
+    return *result == SQLITE_ROW;
+}
+
+bool SqliteDatabase::finish(sqlite3_stmt *stmt, int result)
+{
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     m_lastFailed = result != SQLITE_DONE && (result & 0xff) != SQLITE_CONSTRAINT;

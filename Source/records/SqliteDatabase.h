@@ -62,21 +62,54 @@ public:
     static const int BusyTimeoutMs = 5000;
 
 protected:
-    // One row's column texts as SQLite holds them, UTF-8 (null for NULL),
-    // valid only during the call.
-    using TextRow = std::function<void(const char *const *texts, const int *sizes, int columns)>;
+    // One row of a statement that eachRow reads: its columns' texts as SQLite
+    // holds them, UTF-8, valid only during the call.
+    class Row {
+    public:
+        int columns() const { return m_columns; }
+        // The column's text and its length in bytes; null for NULL.
+        const char *text(int column, int *size) const;
+
+    private:
+        friend class SqliteDatabase;
+        Row(sqlite3_stmt *stmt, int columns, bool utf8)
+            : m_stmt(stmt), m_columns(columns), m_utf8(utf8)
+        {
+        }
+        sqlite3_stmt *m_stmt;
+        int m_columns;
+        bool m_utf8; // the file holds its texts as UTF-8
+    };
     // Runs the first statement of sql like query, but hands each row to
-    // `row` and keeps no result (the last one is emptied): for results too
-    // long to hold twice. False when the statement did not run to its end,
-    // as lastStatementFailed.
-    bool eachRow(const QString &sql, const QVariantList &values, const TextRow &row);
+    // `onRow` (called with a const Row&) and keeps no result (the last one
+    // is emptied): for results too long to hold twice. False when the
+    // statement did not run to its end, as lastStatementFailed.
+    template <typename OnRow>
+    bool eachRow(const QString &sql, const QVariantList &values, OnRow &&onRow)
+    {
+        const bool utf8 = holdsUtf8();
+        sqlite3_stmt *stmt = begin(sql, values);
+        if (!stmt) return false;
+        const Row row(stmt, columnCount(stmt), utf8);
+        int result = 0;
+        while (nextRow(stmt, &result))
+            onRow(row);
+        return finish(stmt, result);
+    }
 
 private:
-    using RowHandler = std::function<void(sqlite3_stmt *, int columns)>;
-    // Empties the last result, then runs the statement: `start` once before
-    // the first step, `row` at each row. False when it did not run to its end.
-    bool run(const QString &sql, const QVariantList &values, const RowHandler &start,
-             const RowHandler &row);
+    // Empties the last result and readies the statement of sql with its
+    // values bound; null when it cannot run.
+    sqlite3_stmt *begin(const QString &sql, const QVariantList &values);
+    static int columnCount(sqlite3_stmt *stmt);
+    // True when the file keeps its texts as UTF-8 (as every file the program
+    // makes does), so that they can be read as they are stored.
+    bool holdsUtf8();
+    // Steps the statement; true at a row, else its result is in *result.
+    static bool nextRow(sqlite3_stmt *stmt, int *result);
+    // Readies the statement for its next use and notes how it ended; false
+    // when it did not run to its end.
+    bool finish(sqlite3_stmt *stmt, int result);
     // Marks the database failed after a result that says the file cannot be
     // read or written; true for such a result.
     bool noteResult(int result);
@@ -98,6 +131,7 @@ private:
     QString m_path;
     bool m_failed = false;
     bool m_lastFailed = false;
+    enum class Encoding { Unknown, Utf8, Other } m_encoding = Encoding::Unknown;
     std::function<void()> m_onFailure;
 };
 

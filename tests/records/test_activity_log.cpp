@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <sqlite3.h>
 
 #include "records/ActivityLog.h"
 #include "FileBytes.h"
@@ -70,6 +71,8 @@ private slots:
     void entriesInOneSecondAreAllKept();
     void hostileTextsAreStoredUnchanged();
     void listings();
+    void entriesComeBackAsStored_data();
+    void entriesComeBackAsStored();
     void clearLog();
     void unusableDatabaseIsSilent();
     void brokenLogIsLeftAsItIs_data();
@@ -468,6 +471,52 @@ void TestActivityLog::listings()
     QList<QPair<QString, int>> devices{{"stale", 99}};
     log.devices(&devices);
     QCOMPARE(devices, (QList<QPair<QString, int>>{{"Bay (S1)", a}, {"Block", b}}));
+}
+
+void TestActivityLog::entriesComeBackAsStored_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("UTF-8") << "UTF-8";
+    QTest::newRow("UTF-16le") << "UTF-16le";
+    QTest::newRow("UTF-16be") << "UTF-16be";
+}
+
+// Each line is its entry whole, whatever the file keeps: a file made by
+// another program may hold its texts as UTF-16, and numbers where the log
+// writes text.
+void TestActivityLog::entriesComeBackAsStored()
+{
+    QFETCH(QString, encoding);
+    FreshHome home;
+    QVERIFY(QDir().mkpath(home.appData()));
+    {
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(ActivityLog::databasePath().toUtf8().constData(), &db), SQLITE_OK);
+        const QByteArray pragma = "PRAGMA encoding = '" + encoding.toLatin1() + "'";
+        QCOMPARE(sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "CREATE TABLE other (x)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ActivityLog log;
+    log.query("PRAGMA encoding");
+    QCOMPARE(log.value("encoding", 0), encoding);
+    const int id = addCurrent(log, 7, QString::fromUtf8("Bäy"), "S1");
+    const QString text = QString::fromUtf8("Détecté ✓ 日本 \xF0\x9F\x92\xBE") + QChar(0) + "after";
+    log.addEntry(text, &At);
+    const QVariantList values{At.addSecs(1).toSecsSinceEpoch(), id};
+    log.query("INSERT INTO activity VALUES (?1, ?2, 42)", values);
+    log.query("INSERT INTO activity VALUES (?1 + 1, ?2, '')", values);
+
+    const auto stamp = [](int seconds) {
+        return "[" + At.addSecs(seconds).toLocalTime().toString("yyyy-MM-dd HH:mm:ss") + "] ";
+    };
+    const QStringList expected{stamp(2), stamp(1) + "42", stamp(0) + text};
+    QStringList lines;
+    log.entries(&lines, id);
+    QCOMPARE(lines, expected);
+    lines.clear();
+    log.entries(&lines, -1);
+    QCOMPARE(lines, expected);
 }
 
 void TestActivityLog::clearLog()
