@@ -30,6 +30,9 @@ const char *const StoreFirmware =
 // one more character at its end: a serial read one character short. Serials
 // that merely share their beginning (BB3-00003, BB3-00004) are other products.
 // Each part finds its rows through the primary key, the equal serial first.
+// Last, a product renamed in the catalog keeps its row: same product id, same
+// serial. One statement: a product seen for the first time is looked for
+// once, not twice.
 const char *const LookupDevice =
     "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `name` = ?2 AND `serial` = ?3 "
     "UNION ALL "
@@ -39,10 +42,9 @@ const char *const LookupDevice =
     "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `name` = ?2 AND `serial` > ?3 "
     "AND `serial` <= ?3 || char( 1114111 ) AND length( `serial` ) = length( ?3 ) + 1 "
     "AND substr( `serial`, 1, length( ?3 ) ) = ?3 "
+    "UNION ALL "
+    "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `serial` = ?3 "
     "LIMIT 1";
-// A product renamed in the catalog keeps its row: same product id, same serial.
-const char *const LookupRenamed =
-    "SELECT `rowid` FROM `devices` WHERE `product_id` = ?1 AND `serial` = ?2 LIMIT 1";
 // One entry per product and second is all the schema allows; a second entry
 // in the same second is appended to the first instead of being dropped. No
 // upsert clause: SQLite before 3.24 would reject the statement, and with it
@@ -103,10 +105,7 @@ int ActivityLog::currentDeviceId()
 int ActivityLog::lookupDeviceId(int productId, const QString &name, const QString &serial)
 {
     query(LookupDevice, {productId, name, serial});
-    if (rowCount() == 1) return rowidOf(value("rowid", 0));
-    query(LookupRenamed, {productId, serial});
-    if (rowCount() == 1) return rowidOf(value("rowid", 0));
-    return -1;
+    return rowCount() == 1 ? rowidOf(value("rowid", 0)) : -1;
 }
 
 void ActivityLog::addDevice(int productId, const QString &name, const QString &serial,

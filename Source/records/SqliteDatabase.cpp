@@ -79,7 +79,16 @@ bool SqliteDatabase::open(const QString &path)
 
 void SqliteDatabase::query(const QString &sql, const QVariantList &values)
 {
-    sqlite3_stmt *stmt = begin(sql, values);
+    keepResult(begin(sql, values));
+}
+
+void SqliteDatabase::query(const char *sql, const QVariantList &values)
+{
+    keepResult(begin(sql, values));
+}
+
+void SqliteDatabase::keepResult(sqlite3_stmt *stmt)
+{
     if (!stmt) return;
     const int columns = sqlite3_column_count(stmt);
     for (int c = 0; c < columns; ++c)
@@ -123,12 +132,24 @@ bool SqliteDatabase::holdsUtf8()
 
 sqlite3_stmt *SqliteDatabase::begin(const QString &sql, const QVariantList &values)
 {
+    return emptyResult() ? ready(statement(sql), values) : nullptr;
+}
+
+sqlite3_stmt *SqliteDatabase::begin(const char *sql, const QVariantList &values)
+{
+    return emptyResult() ? ready(statement(sql), values) : nullptr;
+}
+
+bool SqliteDatabase::emptyResult()
+{
     columnNames.clear();
     rows.clear();
     m_lastFailed = true;
-    if (!isOpen) return nullptr;
+    return isOpen;
+}
 
-    sqlite3_stmt *stmt = statement(sql);
+sqlite3_stmt *SqliteDatabase::ready(sqlite3_stmt *stmt, const QVariantList &values)
+{
     if (!stmt) {
         noteResult(sqlite3_errcode(db));
         return nullptr;
@@ -193,16 +214,36 @@ QString SqliteDatabase::columnText(sqlite3_stmt *stmt, int column)
 sqlite3_stmt *SqliteDatabase::statement(const QString &sql)
 {
     if (sqlite3_stmt *kept = m_statements.value(sql)) return kept;
+    sqlite3_stmt *stmt = compile(sql.toUtf8().constData());
+    if (stmt) m_statements.insert(sql, stmt);
+    return stmt;
+}
+
+sqlite3_stmt *SqliteDatabase::statement(const char *sql)
+{
+    // The statement keeps its text: it tells whether the address still
+    // holds the text it was compiled from.
+    if (sqlite3_stmt *kept = m_statementsByAddress.value(sql)) {
+        if (qstrcmp(sqlite3_sql(kept), sql) == 0) return kept;
+        sqlite3_finalize(kept);
+        m_statementsByAddress.remove(sql);
+    }
+    sqlite3_stmt *stmt = compile(sql);
+    if (stmt) m_statementsByAddress.insert(sql, stmt);
+    return stmt;
+}
+
+sqlite3_stmt *SqliteDatabase::compile(const char *sql)
+{
     sqlite3_stmt *stmt = nullptr;
     // Only the first statement of the text is compiled.
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
         sqlite3_reset(stmt);
         sqlite3_finalize(stmt);
         return nullptr;
     }
     if (!stmt) return nullptr; // a text without a statement
-    if (m_statements.size() >= MaxStatements) forgetStatements();
-    m_statements.insert(sql, stmt);
+    if (m_statements.size() + m_statementsByAddress.size() >= MaxStatements) forgetStatements();
     return stmt;
 }
 
@@ -210,7 +251,10 @@ void SqliteDatabase::forgetStatements()
 {
     for (sqlite3_stmt *stmt : qAsConst(m_statements))
         sqlite3_finalize(stmt);
+    for (sqlite3_stmt *stmt : qAsConst(m_statementsByAddress))
+        sqlite3_finalize(stmt);
     m_statements.clear();
+    m_statementsByAddress.clear();
 }
 
 bool SqliteDatabase::execute(const char *sql)

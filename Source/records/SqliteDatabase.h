@@ -36,6 +36,10 @@ public:
     // become part of the SQL text: integers as integers, an invalid QVariant
     // as NULL, everything else (null strings included) as UTF-8 text.
     void query(const QString &sql, const QVariantList &values = {});
+    // The same for a text that stays where it is, such as a literal: its
+    // compiled statement is found again by the text's address, without
+    // reading the whole text.
+    void query(const char *sql, const QVariantList &values = {});
     QString value(const QString &column, int row) const;
     int rowCount() const;
     int userVersion();
@@ -101,6 +105,13 @@ private:
     // Empties the last result and readies the statement of sql with its
     // values bound; null when it cannot run.
     sqlite3_stmt *begin(const QString &sql, const QVariantList &values);
+    sqlite3_stmt *begin(const char *sql, const QVariantList &values);
+    // Empties the last result; true when a statement can run.
+    bool emptyResult();
+    // Binds the values to a compiled statement; null when it cannot run.
+    sqlite3_stmt *ready(sqlite3_stmt *stmt, const QVariantList &values);
+    // Runs the statement begun and keeps its result.
+    void keepResult(sqlite3_stmt *stmt);
     static int columnCount(sqlite3_stmt *stmt);
     // True when the file keeps its texts as UTF-8 (as every file the program
     // makes does), so that they can be read as they are stored.
@@ -118,6 +129,8 @@ private:
     // The compiled statement of a text, kept for the next use of the same
     // text; null when it does not compile.
     sqlite3_stmt *statement(const QString &sql);
+    sqlite3_stmt *statement(const char *sql);
+    sqlite3_stmt *compile(const char *sql);
     void forgetStatements();
     // Runs a statement of the wrapper's own, leaving the last result alone.
     bool execute(const char *sql);
@@ -127,6 +140,7 @@ private:
     QList<QStringList> rows;
     QStringList columnNames;
     QHash<QString, sqlite3_stmt *> m_statements;
+    QHash<const char *, sqlite3_stmt *> m_statementsByAddress;
     int m_batchDepth = 0;
     QString m_path;
     bool m_failed = false;

@@ -280,6 +280,17 @@ void TestSqliteDatabase::keptStatementsStartAfresh()
     db.query(sql);
     QCOMPARE(db.value("unbound", 0), QString("1"));
     QCOMPARE(db.value("second", 0), QString());
+
+    // A statement kept for a text's address is not run for another text
+    // that comes to stand there.
+    char text[64];
+    qstrcpy(text, "SELECT 1 AS first");
+    db.query(text);
+    QCOMPARE(db.value("first", 0), QString("1"));
+    qstrcpy(text, "SELECT 2 AS other");
+    db.query(text);
+    QCOMPARE(db.value("other", 0), QString("2"));
+    QCOMPARE(db.rowCount(), 1);
 }
 
 // A write the disk refuses fails the database, once: the batch it belonged
