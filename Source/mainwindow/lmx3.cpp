@@ -174,29 +174,47 @@ int LMX3::selectedDeviceIndex() const
 
 void LMX3::refreshTab(TabIndex tab)
 {
+    selectCurrentDevice();
+    updateTimestamp();
+    refreshPage(tab);
+}
+
+void LMX3::refreshAllTabs()
+{
+    // Every page is refreshed with the same selected device: it is looked up
+    // in the log once, not once for each page.
+    selectCurrentDevice();
+    updateTimestamp();
+    for (int tab = TabDrive; tab <= TabAbout; ++tab)
+        refreshPage(TabIndex(tab));
+}
+
+void LMX3::selectCurrentDevice()
+{
     const int index = selectedDeviceIndex();
     m_currentDevice = index == -1 ? nullptr : m_manager->devicePointer(index);
     if (m_currentDevice)
         m_log.setDevice(m_currentDevice->dock.productId, fieldText(m_currentDevice->dock.name),
                       fieldText(m_currentDevice->dock.serialNumber));
-    updateTimestamp();
+}
 
+void LMX3::refreshPage(TabIndex tab)
+{
     switch (tab) {
     case TabDrive: m_pageDrive->refresh(m_currentDevice); break;
     case TabProduct: m_pageProduct->refresh(m_currentDevice); break;
     case TabHpaDco: m_pageHpaDco->refresh(m_currentDevice); break;
     case TabFirmware: m_pageFirmware->refresh(m_currentDevice); break;
     case TabSettings: m_pageSettings->refresh(); break;
-    case TabLog: m_pageLog->refresh(); break;
+    case TabLog:
+        // The Log page reads the whole log. Out of sight, reading it shows
+        // nothing, and showing it refreshes it (switchToTab): it is read only
+        // while it is the page shown.
+        if (m_ui.stackedWidget->currentWidget() == m_pageLog) m_pageLog->refresh();
+        break;
     case TabAdministration:
     case TabAbout: break;
     }
-}
-
-void LMX3::refreshAllTabs()
-{
-    for (int tab = TabDrive; tab <= TabAbout; ++tab)
-        refreshTab(TabIndex(tab));
 }
 
 void LMX3::refresh(bool allTabs)

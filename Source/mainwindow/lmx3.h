@@ -48,6 +48,9 @@ private:
     void buildNavigation();
     QTreeWidgetItem *treeItemFor(int tab) const;
     int selectedDeviceIndex() const;
+    // The combo's device becomes the pages' record and the log's current device.
+    void selectCurrentDevice();
+    void refreshPage(TabIndex tab);
     void createScanThread();
     void refreshDeviceList();
     void takeDeviceSnapshot();

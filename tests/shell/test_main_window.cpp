@@ -253,7 +253,13 @@ void TestMainWindow::pagesBuildTheirFormsWhenFirstNeeded()
 
     w.refreshAllTabs(); // as at the end of every scan
     for (int tab : deferred)
-        QVERIFY2(title(tab), qPrintable(QString::number(tab)));
+        QVERIFY2(title(tab) || tab == TabLog, qPrintable(QString::number(tab)));
+    // The Log page reads the whole log: out of sight, it is not read, and so
+    // not built, until it is shown.
+    QVERIFY(!title(TabLog));
+    w.switchToTab(TabLog);
+    QVERIFY(title(TabLog) && title(TabLog)->isVisible());
+    QCOMPARE(title(TabLog)->text(), QStringLiteral("Log"));
     QCoreApplication::processEvents();
     QCOMPARE(w.size(), opened);
 }

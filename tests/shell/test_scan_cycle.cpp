@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextBrowser>
 
 #include <memory>
 
@@ -103,6 +104,7 @@ private slots:
     void snapshotFromRecord();
 
     void detectionsAreLoggedOncePerChange();
+    void logPageShowsEveryScan();
     void firstScanFillsTheWindow();
     void noDevices();
     void incompatibleBox();
@@ -298,6 +300,41 @@ void TestScanCycle::detectionsAreLoggedOncePerChange()
             QVERIFY2(now.first().contains(QLatin1String(step.newText)), qPrintable(now.first()));
         entries = now;
     }
+    QVERIFY(answers.boxes.isEmpty());
+}
+
+// The Log page, read while it is the page shown, shows the entries of the
+// scans made while it was out of sight when it is opened, and those of a
+// scan made while it is open at once.
+void TestScanCycle::logPageShowsEveryScan()
+{
+    Dock a = duoBerth();
+    loadRig({a});
+    ModalAnswerer answers;
+    LMX3 w;
+    waitForScan();
+    const auto shown = [&w] {
+        auto *page = child<QStackedWidget>(w, "stackedWidget")->widget(TabLog);
+        return child<QTextBrowser>(*page, "log")->toPlainText();
+    };
+    w.switchToTab(TabLog);
+    QCOMPARE(logEntries().size(), 1);
+    QCOMPARE(shown(), logEntries().join('\n'));
+
+    w.switchToTab(TabDrive);
+    a.child("identify").set("model", "O3000").set("serial", "O3-9");
+    loadRig({a});
+    rescanInNextSecond(w);
+    w.switchToTab(TabLog);
+    QCOMPARE(logEntries().size(), 2);
+    QCOMPARE(shown(), logEntries().join('\n'));
+
+    a.remove("identify").remove("volume");
+    loadRig({a});
+    rescanInNextSecond(w);
+    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(TabLog));
+    QCOMPARE(logEntries().size(), 3);
+    QCOMPARE(shown(), logEntries().join('\n'));
     QVERIFY(answers.boxes.isEmpty());
 }
 
