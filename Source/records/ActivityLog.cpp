@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <climits>
+
 #include "device/CapacityTexts.h"
 #include "records/SqliteBatch.h"
 
@@ -104,6 +106,8 @@ int ActivityLog::currentDeviceId()
 
 int ActivityLog::lookupDeviceId(int productId, const QString &name, const QString &serial)
 {
+    const int added = addedRowid(productId, name, serial);
+    if (added != -1) return added;
     query(LookupDevice, {productId, name, serial});
     return rowCount() == 1 ? rowidOf(value("rowid", 0)) : -1;
 }
@@ -114,7 +118,17 @@ void ActivityLog::addDevice(int productId, const QString &name, const QString &s
     setDevice(productId, name, serial);
     if (m_current.rowid == -1) {
         // The new row becomes current only at the next setDevice.
-        query(InsertDevice, {productId, name, serial, firmware});
+        const qint64 before = rowsChanged();
+        insert(InsertDevice, {productId, name, serial, firmware});
+        // Within the batch that holds the file, a lookup of the product finds
+        // its new row, the only one with its product id and serial, first.
+        // The main window looks each new product up again at once.
+        const qint64 rowid = lastInsertedRowid();
+        if (openBatch() != 0 && rowsChanged() == before + 1 && rowid >= 0 && rowid <= INT_MAX) {
+            LogDeviceRecord added(productId, name, serial);
+            added.rowid = int(rowid);
+            m_added.append(added);
+        }
         return;
     }
     query(LengthenSerial, {serial, m_current.rowid});
@@ -131,7 +145,30 @@ void ActivityLog::addEntry(const QString &details, const QDateTime *when)
 {
     if (m_current.rowid == -1) return;
     const QDateTime at = when ? *when : QDateTime::currentDateTime();
-    query(InsertEntry, {at.toSecsSinceEpoch(), m_current.rowid, details});
+    insert(InsertEntry, {at.toSecsSinceEpoch(), m_current.rowid, details});
+}
+
+int ActivityLog::addedRowid(int productId, const QString &name, const QString &serial)
+{
+    if (m_added.isEmpty()) return -1;
+    if (openBatch() != m_addedInBatch || rowsChanged() != m_addedChanges) {
+        m_added.clear();
+        return -1;
+    }
+    for (const LogDeviceRecord &added : qAsConst(m_added))
+        if (added.productId == productId && added.serial == serial && added.name == name)
+            return added.rowid;
+    return -1;
+}
+
+void ActivityLog::insert(const char *sql, const QVariantList &values)
+{
+    const quint64 batch = openBatch();
+    const bool kept = batch != 0 && batch == m_addedInBatch && rowsChanged() == m_addedChanges;
+    query(sql, values);
+    if (!kept) m_added.clear();
+    m_addedInBatch = batch;
+    m_addedChanges = rowsChanged();
 }
 
 QString ActivityLog::labelName() const

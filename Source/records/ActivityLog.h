@@ -46,8 +46,22 @@ public:
 private:
     QString labelName() const;
     QString labelSerial() const;
+    // The row that addDevice gave a product in the batch still open, as a
+    // lookup of its product id, name and serial would find it; -1 when
+    // that cannot be told without the lookup.
+    int addedRowid(int productId, const QString &name, const QString &serial);
+    // Runs a statement that may insert rows but changes no product's row.
+    void insert(const char *sql, const QVariantList &values);
 
     LogDeviceRecord m_current;
+    // The products that addDevice inserted, with their rows, in batch
+    // m_addedInBatch, while the connection's count of changed rows is
+    // m_addedChanges: any change but an insert of the log's own (a row
+    // deleted, a serial lengthened, another statement) makes the lookup
+    // decide again.
+    QList<LogDeviceRecord> m_added;
+    quint64 m_addedInBatch = 0;
+    qint64 m_addedChanges = 0;
 };
 
 #endif

@@ -266,7 +266,23 @@ void SqliteDatabase::beginBatch()
 {
     // The write lock is taken at once: a batch that only later turned from
     // reading to writing could be refused, and its entries lost.
-    if (m_batchDepth++ == 0 && !m_failed) execute("BEGIN IMMEDIATE");
+    if (m_batchDepth++ == 0 && !m_failed && execute("BEGIN IMMEDIATE")) ++m_batchesBegun;
+}
+
+quint64 SqliteDatabase::openBatch() const
+{
+    const bool open = m_batchDepth > 0 && isOpen && !sqlite3_get_autocommit(db);
+    return open ? m_batchesBegun : 0;
+}
+
+qint64 SqliteDatabase::rowsChanged() const
+{
+    return isOpen ? sqlite3_total_changes(db) : 0;
+}
+
+qint64 SqliteDatabase::lastInsertedRowid() const
+{
+    return isOpen ? sqlite3_last_insert_rowid(db) : -1;
 }
 
 void SqliteDatabase::endBatch()

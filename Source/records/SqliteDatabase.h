@@ -66,6 +66,15 @@ public:
     static const int BusyTimeoutMs = 5000;
 
 protected:
+    // A number of the batch now open, one of its own for each batch; 0 when
+    // no batch holds a transaction open.
+    quint64 openBatch() const;
+    // The rows that statements have inserted, changed or deleted through
+    // this connection since it opened.
+    qint64 rowsChanged() const;
+    // The rowid of the row that this connection inserted last.
+    qint64 lastInsertedRowid() const;
+
     // One row of a statement that eachRow reads: its columns' texts as SQLite
     // holds them, UTF-8, valid only during the call.
     class Row {
@@ -142,6 +151,7 @@ private:
     QHash<QString, sqlite3_stmt *> m_statements;
     QHash<const char *, sqlite3_stmt *> m_statementsByAddress;
     int m_batchDepth = 0;
+    quint64 m_batchesBegun = 0;
     QString m_path;
     bool m_failed = false;
     bool m_lastFailed = false;

@@ -46,11 +46,27 @@ void seedLog(int count)
     }
 }
 
+// What happens to a product's new row between its adding and its lookup.
+enum class Meanwhile { Nothing, LogCleared, RowDeleted, SerialLengthenedTwice, RowReusedElsewhere };
+
+// Each entry's text after the serial of the product whose row it names, or
+// "none" when no product has that row.
+QStringList entriesByRow(ActivityLog &log)
+{
+    log.query("SELECT coalesce( d.serial, 'none' ) AS s, a.details AS t FROM activity a "
+              "LEFT JOIN devices d ON d.rowid = a.device_id ORDER BY a.details");
+    QStringList out;
+    for (int i = 0; i < log.rowCount(); ++i)
+        out << log.value("s", i) + ": " + log.value("t", i);
+    return out;
+}
+
 // How a case breaks the log's file, or the home it lives in.
 enum class Broken { NotADatabase, Truncated, Folder, ReadOnlyHome, ReadOnlyFile, FullDisk };
 
 } // namespace
 
+Q_DECLARE_METATYPE(Meanwhile)
 Q_DECLARE_METATYPE(Broken)
 
 class TestActivityLog : public QObject {
@@ -58,6 +74,8 @@ class TestActivityLog : public QObject {
 private slots:
     void constructionCreatesSchemaAndKeepsRows();
     void newProductGetsEntriesOnlyOnceCurrent();
+    void productAddedInABatchIsFoundAgain_data();
+    void productAddedInABatchIsFoundAgain();
     void serialMatchesAndLengthens();
     void serialMatch_data();
     void serialMatch();
@@ -124,6 +142,68 @@ void TestActivityLog::newProductGetsEntriesOnlyOnceCurrent()
     log.setDevice(7, "Bay", "S1");
     log.addEntry("written");
     QCOMPARE(allDetails(log), QStringList{"written"});
+}
+
+void TestActivityLog::productAddedInABatchIsFoundAgain_data()
+{
+    QTest::addColumn<Meanwhile>("meanwhile");
+    QTest::addColumn<QStringList>("entries");
+
+    const QStringList both{"AB: one", "XY: two"};
+    QTest::newRow("nothing") << Meanwhile::Nothing << both;
+    QTest::newRow("log cleared") << Meanwhile::LogCleared << QStringList();
+    QTest::newRow("row deleted") << Meanwhile::RowDeleted << QStringList{"XY: two"};
+    // AB becomes ABC, then ABCD: two characters longer than AB, no longer
+    // the same product.
+    QTest::newRow("serial lengthened twice") << Meanwhile::SerialLengthenedTwice
+                                             << QStringList{"XY: two"};
+    // After the batch, another program empties the log and adds products,
+    // which take the rows over.
+    QTest::newRow("row reused elsewhere") << Meanwhile::RowReusedElsewhere << QStringList();
+}
+
+// The main window adds every product of a scan, then looks each new one up
+// again to log it: a product looked up finds its row, or none once the row
+// has gone, however the lookup comes to it.
+void TestActivityLog::productAddedInABatchIsFoundAgain()
+{
+    QFETCH(Meanwhile, meanwhile);
+    QFETCH(QStringList, entries);
+    FreshHome home;
+    ActivityLog log;
+    {
+        const SqliteBatch batch(log);
+        log.addDevice(7, "Bay", "AB", "1.0");
+        log.addDevice(7, "Bay", "XY", "1.0");
+        switch (meanwhile) {
+        case Meanwhile::LogCleared: log.clearLog(-1); break;
+        case Meanwhile::RowDeleted: log.query("DELETE FROM devices WHERE serial = 'AB'"); break;
+        case Meanwhile::SerialLengthenedTwice:
+            log.addDevice(7, "Bay", "ABC", "1.0");
+            log.addDevice(7, "Bay", "ABCD", "1.0");
+            break;
+        default: break;
+        }
+        if (meanwhile != Meanwhile::RowReusedElsewhere) {
+            log.setDevice(7, "Bay", "AB");
+            log.addEntry("one", &At);
+            log.setDevice(7, "Bay", "XY");
+            log.addEntry("two", &At);
+        }
+    }
+    if (meanwhile == Meanwhile::RowReusedElsewhere) {
+        {
+            ActivityLog other;
+            other.clearLog(-1);
+            other.addDevice(8, "Other", "O1", "1.0");
+            other.addDevice(8, "Other", "O2", "1.0");
+        }
+        log.setDevice(7, "Bay", "AB");
+        log.addEntry("one", &At);
+        log.setDevice(7, "Bay", "XY");
+        log.addEntry("two", &At);
+    }
+    QCOMPARE(entriesByRow(log), entries);
 }
 
 void TestActivityLog::serialMatchesAndLengthens()
