@@ -28,8 +28,12 @@ void configure(QApplication &app)
     app.setApplicationName(QStringLiteral("Lumaris"));
     app.setOrganizationDomain(QString::fromLatin1(Maker::kDomain));
     app.setOrganizationName(QString::fromLatin1(Maker::kCompanyName));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/LMX3/Resources/lmx.icns")));
     app.setStyleSheet(styleSheet());
+}
+
+void setWindowIcon()
+{
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/LMX3/Resources/lmx.icns")));
 }
 
 QString styleSheet()

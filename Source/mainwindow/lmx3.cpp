@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "common/AppClock.h"
+#include "mainwindow/AppStartup.h"
 #include "records/AppSettings.h"
 #include "device/Device.h"
 #include "scan/DeviceIoManager.h"
@@ -68,13 +69,21 @@ LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
     connect(m_ui.buttonSave, SIGNAL(clicked()), this, SLOT(saveInfoToFile()));
     refreshDeviceList();
     switchToTab(TabAbout);
-    show();
-    // Wide enough for its controls, measured once shown in the application's
-    // style: at larger type sizes the top bar needs more than the minimum.
+    // Wide enough for its controls, measured in the application's style: at
+    // larger type sizes the top bar needs more than the minimum. Measured
+    // before it is shown, so that the window opens at its size and is drawn
+    // whole at once, not widened (and drawn again) after.
+    ensurePolished();
     resize(size().expandedTo(minimumSizeHint()));
+    show();
     // The first scan may open with a question: it comes up over a window
     // that is already drawn, not over an empty frame.
     FirstPaint::waitFor(this, 1000);
+    AppStartup::setWindowIcon();
+    // The log is opened, and on a first start created, with its folder and
+    // tables, before the first scan needs it, not before the window is
+    // drawn: nothing uses it sooner.
+    m_log.openFile();
     // An activity log that cannot be opened or written is told once, when
     // no other box or dialog is up.
     new LogFailureNotice(&m_log, this);

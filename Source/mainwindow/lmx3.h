@@ -72,7 +72,8 @@ private:
     Device *m_currentDevice = nullptr;
     QList<DeviceSnapshot> *m_previousSnapshots = nullptr;
     QList<DeviceSnapshot> *m_currentSnapshots = nullptr;
-    ActivityLog m_log;
+    // Opened once the window is drawn: on a first start its file is created.
+    ActivityLog m_log{ActivityLog::Opening::Later};
     ProgressUpload *m_scanDialog = nullptr;
     // The start-up update check waits for the first scan and its boxes.
     bool m_appCheckAfterScan = false;

@@ -74,7 +74,12 @@ int rowidOf(const QString &text)
 
 } // namespace
 
-ActivityLog::ActivityLog()
+ActivityLog::ActivityLog(Opening opening)
+{
+    if (opening == Opening::Now) openFile();
+}
+
+void ActivityLog::openFile()
 {
     open(databasePath());
     createTables();

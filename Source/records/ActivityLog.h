@@ -17,8 +17,14 @@
 // cannot be read whole comes back empty, and failed() tells the caller.
 class ActivityLog : public SqliteDatabase {
 public:
-    ActivityLog();
+    enum class Opening { Now, Later };
+    // Opens the file and creates the tables when missing (openFile): now, or
+    // Later, when the owner calls openFile; until then every statement does
+    // nothing.
+    explicit ActivityLog(Opening opening = Opening::Now);
     ~ActivityLog();
+
+    void openFile();
 
     static QString databasePath();
 

@@ -102,6 +102,15 @@ void TestActivityLog::constructionCreatesSchemaAndKeepsRows()
     FreshHome home;
     QCOMPARE(ActivityLog::databasePath(), home.appData() + "/log.sqlite");
     {
+        // A log opened later touches nothing until then.
+        ActivityLog later(ActivityLog::Opening::Later);
+        later.addDevice(55, "Forensic DuoBerth", "AB12", "1.0");
+        QVERIFY(!QDir(home.appData()).exists());
+        later.openFile();
+        QVERIFY(QFile::exists(home.appData() + "/log.sqlite"));
+        QCOMPARE(later.lookupDeviceId(55, "Forensic DuoBerth", "AB12"), -1);
+    }
+    {
         ActivityLog log;
         QVERIFY(QFile::exists(home.appData() + "/log.sqlite"));
         addCurrent(log, 55, "Forensic DuoBerth", "AB12");

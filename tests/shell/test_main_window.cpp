@@ -33,6 +33,20 @@
 
 namespace {
 
+// The size of the main window when it is first shown.
+class ShownSize : public QObject {
+public:
+    ShownSize() { qApp->installEventFilter(this); }
+    ~ShownSize() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<LMX3 *>(watched) && !size.isValid())
+            size = static_cast<QWidget *>(watched)->size();
+        return false;
+    }
+    QSize size;
+};
+
 QStringList styleWarnings;
 QtMessageHandler previousHandler = nullptr;
 
@@ -87,13 +101,6 @@ void TestMainWindow::identityAndStyle()
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Lumaris"));
     QCOMPARE(QCoreApplication::organizationName(), QLatin1String(Maker::kCompanyName));
     QCOMPARE(QCoreApplication::organizationDomain(), QLatin1String(Maker::kDomain));
-    // The sizes a window icon needs; every larger one would be decoded and
-    // sent to the window system at each start for nothing.
-    QList<QSize> iconSizes = QApplication::windowIcon().availableSizes();
-    std::sort(iconSizes.begin(), iconSizes.end(),
-              [](const QSize &a, const QSize &b) { return a.width() < b.width(); });
-    QCOMPARE(iconSizes, QList<QSize>({{16, 16}, {32, 32}, {64, 64}, {128, 128}}));
-    QVERIFY(!QApplication::windowIcon().pixmap(QSize(128, 128)).isNull());
 
     QFile first(QStringLiteral(":/LMX3/style.css"));
     QFile second(QStringLiteral(":/LMX3/style_mac.css"));
@@ -139,10 +146,23 @@ void TestMainWindow::resourceBundle()
 void TestMainWindow::construction()
 {
     ModalAnswerer answers; // the first scan's question: No
+    ShownSize shown;
     LMX3 w;
     QCOMPARE(w.windowTitle(), QStringLiteral("Lumaris - ") + QLatin1String(kAppVersion));
     QCOMPARE(w.minimumSize(), QSize(900, 630));
     QVERIFY(w.isVisible());
+    // It opens at its size, drawn once, not widened after it is drawn.
+    QCOMPARE(shown.size, w.size());
+
+    // The application's window icon, set once the window is drawn, with the
+    // sizes a window icon needs; every larger one would be decoded and sent
+    // to the window system at each start for nothing.
+    QList<QSize> iconSizes = QApplication::windowIcon().availableSizes();
+    std::sort(iconSizes.begin(), iconSizes.end(),
+              [](const QSize &a, const QSize &b) { return a.width() < b.width(); });
+    QCOMPARE(iconSizes, QList<QSize>({{16, 16}, {32, 32}, {64, 64}, {128, 128}}));
+    QVERIFY(!QApplication::windowIcon().pixmap(QSize(128, 128)).isNull());
+    QCOMPARE(w.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 
     QCOMPARE(answers.boxes.size(), 1);
     QCOMPARE(answers.boxes[0].title, QStringLiteral("Please Read"));
