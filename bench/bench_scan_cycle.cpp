@@ -164,7 +164,10 @@ int main(int argc, char *argv[])
     std::vector<double> withLog, withoutLog, baseline;
     FirstScan(true);
     FirstScan(false);
-    for (int round = 0, rounds = bench::Rounds(7); round < rounds; ++round) {
+    // The logging is the difference of two medians about ten times its size,
+    // each as noisy as the window's pages make it: with a few rounds that
+    // noise decides the figure (seven gave the logging a negative time).
+    for (int round = 0, rounds = bench::Rounds(101); round < rounds; ++round) {
         withLog.push_back(FirstScan(true));
         withoutLog.push_back(FirstScan(false));
         baseline.push_back(OneTransaction(folder, round));
