@@ -132,7 +132,7 @@ void ActivityLog::addDevice(int productId, const QString &name, const QString &s
         if (openBatch() != 0 && rowsChanged() == before + 1 && rowid >= 0 && rowid <= INT_MAX) {
             LogDeviceRecord added(productId, name, serial);
             added.rowid = int(rowid);
-            m_added.append(added);
+            m_added.insert(serial, added);
         }
         return;
     }
@@ -160,13 +160,13 @@ int ActivityLog::addedRowid(int productId, const QString &name, const QString &s
         m_added.clear();
         return -1;
     }
-    for (const LogDeviceRecord &added : qAsConst(m_added))
-        if (added.productId == productId && added.serial == serial && added.name == name)
-            return added.rowid;
+    for (auto added = m_added.constFind(serial); added != m_added.cend() && added.key() == serial;
+         ++added)
+        if (added->productId == productId && added->name == name) return added->rowid;
     return -1;
 }
 
-void ActivityLog::insert(const char *sql, const QVariantList &values)
+void ActivityLog::insert(const char *sql, std::initializer_list<QVariant> values)
 {
     const quint64 batch = openBatch();
     const bool kept = batch != 0 && batch == m_addedInBatch && rowsChanged() == m_addedChanges;
@@ -190,17 +190,31 @@ void ActivityLog::logDetection(const QString &driveModel, const QString &driveSe
                                const QDateTime *when, const int *readWriteStatus)
 {
     if (m_current.name.isEmpty() && driveModel.isEmpty()) return;
-    QString text = "Detected";
+    // Put together in one buffer: a scan writes one for every new device.
+    QString text;
+    text.reserve(64 + m_current.name.size() + m_current.serial.size() + driveModel.size() +
+                 driveSerial.size());
+    text += QLatin1String("Detected");
     if (!m_current.name.isEmpty()) {
-        text += " " + m_current.name;
-        if (!m_current.serial.isEmpty()) text += " (" + m_current.serial + ")";
-        if (!driveModel.isEmpty()) text += " connected to";
+        text += QLatin1Char(' ');
+        text += m_current.name;
+        if (!m_current.serial.isEmpty()) {
+            text += QLatin1String(" (");
+            text += m_current.serial;
+            text += QLatin1Char(')');
+        }
+        if (!driveModel.isEmpty()) text += QLatin1String(" connected to");
     }
     if (!driveModel.isEmpty()) {
-        text += " drive " + driveModel;
-        if (!driveSerial.isEmpty()) text += " (" + driveSerial + ")";
+        text += QLatin1String(" drive ");
+        text += driveModel;
+        if (!driveSerial.isEmpty()) {
+            text += QLatin1String(" (");
+            text += driveSerial;
+            text += QLatin1Char(')');
+        }
     }
-    text += ".";
+    text += QLatin1Char('.');
     if (readWriteStatus && m_current.name.contains("Forensic DuoBerth", Qt::CaseInsensitive)) {
         const QString status = readWriteStatusText(*readWriteStatus);
         if (!status.isEmpty()) text += " Device is " + status.toLower() + ".";

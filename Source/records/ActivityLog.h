@@ -2,6 +2,7 @@
 #define ACTIVITYLOG_H
 
 #include <QDateTime>
+#include <QMultiHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -57,15 +58,15 @@ private:
     // that cannot be told without the lookup.
     int addedRowid(int productId, const QString &name, const QString &serial);
     // Runs a statement that may insert rows but changes no product's row.
-    void insert(const char *sql, const QVariantList &values);
+    void insert(const char *sql, std::initializer_list<QVariant> values);
 
     LogDeviceRecord m_current;
     // The products that addDevice inserted, with their rows, in batch
     // m_addedInBatch, while the connection's count of changed rows is
     // m_addedChanges: any change but an insert of the log's own (a row
     // deleted, a serial lengthened, another statement) makes the lookup
-    // decide again.
-    QList<LogDeviceRecord> m_added;
+    // decide again. By serial: a scan may add many products.
+    QMultiHash<QString, LogDeviceRecord> m_added;
     quint64 m_addedInBatch = 0;
     qint64 m_addedChanges = 0;
 };

@@ -87,6 +87,11 @@ void SqliteDatabase::query(const char *sql, const QVariantList &values)
     keepResult(begin(sql, values));
 }
 
+void SqliteDatabase::query(const char *sql, std::initializer_list<QVariant> values)
+{
+    keepResult(begin(sql, values));
+}
+
 void SqliteDatabase::keepResult(sqlite3_stmt *stmt)
 {
     if (!stmt) return;
@@ -135,7 +140,8 @@ sqlite3_stmt *SqliteDatabase::begin(const QString &sql, const QVariantList &valu
     return emptyResult() ? ready(statement(sql), values) : nullptr;
 }
 
-sqlite3_stmt *SqliteDatabase::begin(const char *sql, const QVariantList &values)
+template <typename Values>
+sqlite3_stmt *SqliteDatabase::begin(const char *sql, const Values &values)
 {
     return emptyResult() ? ready(statement(sql), values) : nullptr;
 }
@@ -148,7 +154,8 @@ bool SqliteDatabase::emptyResult()
     return isOpen;
 }
 
-sqlite3_stmt *SqliteDatabase::ready(sqlite3_stmt *stmt, const QVariantList &values)
+template <typename Values>
+sqlite3_stmt *SqliteDatabase::ready(sqlite3_stmt *stmt, const Values &values)
 {
     if (!stmt) {
         noteResult(sqlite3_errcode(db));
@@ -156,8 +163,9 @@ sqlite3_stmt *SqliteDatabase::ready(sqlite3_stmt *stmt, const QVariantList &valu
     }
     // A file that failed is left as it is.
     if (m_failed && !sqlite3_stmt_readonly(stmt)) return nullptr;
-    for (int i = 0; i < values.size(); ++i)
-        bindValue(stmt, i + 1, values.at(i));
+    int index = 0;
+    for (const QVariant &value : values)
+        bindValue(stmt, ++index, value);
     return stmt;
 }
 

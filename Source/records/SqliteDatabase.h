@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <initializer_list>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -40,6 +41,8 @@ public:
     // compiled statement is found again by the text's address, without
     // reading the whole text.
     void query(const char *sql, const QVariantList &values = {});
+    // The same, with the values written out at the call, bound as they stand.
+    void query(const char *sql, std::initializer_list<QVariant> values);
     QString value(const QString &column, int row) const;
     int rowCount() const;
     int userVersion();
@@ -114,11 +117,11 @@ private:
     // Empties the last result and readies the statement of sql with its
     // values bound; null when it cannot run.
     sqlite3_stmt *begin(const QString &sql, const QVariantList &values);
-    sqlite3_stmt *begin(const char *sql, const QVariantList &values);
+    template <typename Values> sqlite3_stmt *begin(const char *sql, const Values &values);
     // Empties the last result; true when a statement can run.
     bool emptyResult();
     // Binds the values to a compiled statement; null when it cannot run.
-    sqlite3_stmt *ready(sqlite3_stmt *stmt, const QVariantList &values);
+    template <typename Values> sqlite3_stmt *ready(sqlite3_stmt *stmt, const Values &values);
     // Runs the statement begun and keeps its result.
     void keepResult(sqlite3_stmt *stmt);
     static int columnCount(sqlite3_stmt *stmt);
