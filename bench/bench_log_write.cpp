@@ -36,56 +36,40 @@ double SyncSeconds(const std::string &folder)
     return seconds / rounds;
 }
 
-struct ToolRun {
-    double seconds = 0; // median of three fresh databases
-    long syncs = 0;     // of the last of them
+struct Run {
+    double seconds = 0;
+    long syncs = 0;
 };
 
-// The sqlite3 tool on a script, three times on fresh databases, its syncs
+// The sqlite3 tool on a script, on a fresh database named `name`, its syncs
 // counted (SyncCount.h, preloaded).
-ToolRun RunTool(const std::string &folder, const std::string &script, const char *name)
+Run RunTool(const std::string &folder, const std::string &script, const std::string &name)
 {
     const std::string count = folder + "/" + name + "syncs";
     bench::ProcessOptions options;
     options.input = script;
     options.environment = {"LD_PRELOAD=" LMX_BENCH_SYNC_COUNT, "LMX_BENCH_SYNC_OUT=" + count};
     const std::string tool = bench::FindProgram("sqlite3");
-    std::vector<double> rounds;
-    for (int round = 0; round < 3; ++round) {
-        const std::string database = folder + "/" + name + std::to_string(round) + ".sqlite";
-        rounds.push_back(bench::Time([&] {
-            if (bench::Run({tool, database}, options).exitCode != 0) {
-                std::fprintf(stderr, "the sqlite3 tool did not run (Debian package sqlite3)\n");
-                std::exit(2);
-            }
-        }));
-    }
-    ToolRun run;
-    run.seconds = bench::Median(rounds);
+    const std::string database = folder + "/" + name + ".sqlite";
+    Run run;
+    run.seconds = bench::Time([&] {
+        if (bench::Run({tool, database}, options).exitCode != 0) {
+            std::fprintf(stderr, "the sqlite3 tool did not run (Debian package sqlite3)\n");
+            std::exit(2);
+        }
+    });
     std::ifstream(count) >> run.syncs;
     return run;
 }
 
-} // namespace
-
-int main()
+// The entries written through ActivityLog, each its own call, in a fresh
+// home; the syncs counted in this process.
+Run RunLog(const std::string &home, int perProduct)
 {
-    const std::string folder = bench::TempFolder("lmx-bench-log-write");
-    setenv("HOME", (folder + "/home").c_str(), 1);
-    const int entries = bench::LogEntries();
-    const int perProduct = entries / bench::kLogProducts;
-    const std::string bulkScript = folder + "/bulk.sql";
-    const std::string durableScript = folder + "/durable.sql";
-    if (!bench::WriteLogScript(bulkScript, entries, bench::LogScriptCommits::OneTransaction) ||
-        !bench::WriteLogScript(durableScript, entries, bench::LogScriptCommits::EachRow))
-        return 2;
-    const double bulk = RunTool(folder, bulkScript, "bulk-").seconds;
-    const ToolRun durableRun = RunTool(folder, durableScript, "durable-");
-    const double durable = durableRun.seconds;
-    const long toolSyncs = durableRun.syncs;
-
+    setenv("HOME", home.c_str(), 1);
     const long syncsBefore = BenchSyncs();
-    const double log = bench::Time([&] {
+    Run run;
+    run.seconds = bench::Time([&] {
         ActivityLog log;
         for (int p = 0; p < bench::kLogProducts; ++p) {
             const bench::LogProduct product = bench::LogProductAt(p);
@@ -103,8 +87,39 @@ int main()
             }
         }
     });
+    run.syncs = BenchSyncs() - syncsBefore;
+    return run;
+}
 
-    const long logSyncs = BenchSyncs() - syncsBefore;
+} // namespace
+
+int main()
+{
+    const std::string folder = bench::TempFolder("lmx-bench-log-write");
+    const int entries = bench::LogEntries();
+    const int perProduct = entries / bench::kLogProducts;
+    const std::string bulkScript = folder + "/bulk.sql";
+    const std::string durableScript = folder + "/durable.sql";
+    if (!bench::WriteLogScript(bulkScript, entries, bench::LogScriptCommits::OneTransaction) ||
+        !bench::WriteLogScript(durableScript, entries, bench::LogScriptCommits::EachRow))
+        return 2;
+    // The log and the tool take turns, each on a fresh file: a disk that
+    // others load for a while weighs on both, not on one of them.
+    std::vector<double> logRounds, toolRounds, bulkRounds;
+    long logSyncs = 0, toolSyncs = 0;
+    for (int round = 0, rounds = bench::Rounds(3); round < rounds; ++round) {
+        const std::string name = std::to_string(round);
+        bulkRounds.push_back(RunTool(folder, bulkScript, "bulk-" + name).seconds);
+        const Run tool = RunTool(folder, durableScript, "durable-" + name);
+        const Run log = RunLog(folder + "/home-" + name, perProduct);
+        toolRounds.push_back(tool.seconds);
+        logRounds.push_back(log.seconds);
+        toolSyncs = tool.syncs;
+        logSyncs = log.syncs;
+    }
+    const double bulk = bench::Median(bulkRounds);
+    const double durable = bench::Median(toolRounds);
+    const double log = bench::Median(logRounds);
     std::fprintf(stderr,
                  "%d entries: ActivityLog %s (%.1f us an entry); sqlite3 tool, each row durable "
                  "%s (%.1f us a row), all rows in one transaction %s (%.1f us a row); one sync "
