@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "device/CapacityTexts.h"
+#include "device/Device.h"
 #include "records/SqliteBatch.h"
 
 // Every value reaches SQLite as a bound parameter: names, serials and
@@ -188,10 +189,12 @@ void ActivityLog::logWriteBlockTest(int result)
     QString text =
         QString("Write-block test for %1%2 %3.")
             .arg(labelName(), labelSerial(),
-                 result == -1 || result == 0 ? "failed to complete" : "completed successfully");
-    if (result == 2)
+                 result == WriteBlockResult::kFailed || result == WriteBlockResult::kNotTested
+                     ? "failed to complete"
+                     : "completed successfully");
+    if (result == WriteBlockResult::kWriteBlocked)
         text += " The device is write-blocked.";
-    else if (result == 1)
+    else if (result == WriteBlockResult::kReadWrite)
         text += " The device is read/write.";
     addEntry(text);
 }

@@ -38,7 +38,7 @@ void ScanAllWorker::enumerate()
         if (LibGetDeviceInfo(i, &info) != 1) continue;
         Device device;
         static_cast<DeviceInfo &>(device) = info;
-        device.writeBlockResult = 0;
+        device.writeBlockResult = WriteBlockResult::kNotTested;
 
         device.dock.productId = convertProductId(device.dock.productId);
         if (!device.dock.present) continue;

@@ -408,7 +408,7 @@ void TestProductRuns::noDrive()
              QStringLiteral("Lumaris was unable to find a drive connected to this device. Connect "
                             "a drive and rescan before performing the write-block test."));
     QVERIFY(dialogs.hidden.isEmpty());
-    QCOMPARE(d.writeBlockResult, 0);
+    QCOMPARE(d.writeBlockResult, WriteBlockResult::kNotTested);
     QVERIFY(logged().isEmpty());
 }
 
@@ -416,7 +416,7 @@ void TestProductRuns::declinedQuestion()
 {
     ModalAnswerer answers; // No
     ProgressDialogWatch dialogs;
-    Device d = sample::device(sample::dockWithDrive(), 2);
+    Device d = sample::device(sample::dockWithDrive(), WriteBlockResult::kWriteBlocked);
     WidgetProduct page(log.get());
     show(page, d);
     const QString before = label(page, "writeBlockTestResult")->text();
@@ -424,7 +424,7 @@ void TestProductRuns::declinedQuestion()
     QCOMPARE(answers.boxes.size(), 1);
     QCOMPARE(answers.boxes[0].title, QStringLiteral("Would you like to proceed?"));
     QVERIFY(dialogs.hidden.isEmpty());
-    QCOMPARE(d.writeBlockResult, 2);
+    QCOMPARE(d.writeBlockResult, WriteBlockResult::kWriteBlocked);
     QCOMPARE(label(page, "writeBlockTestResult")->text(), before);
     QVERIFY(logged().isEmpty());
 }

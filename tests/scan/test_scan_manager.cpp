@@ -190,7 +190,7 @@ void TestScanManager::sortsDevices()
         QCOMPARE(fieldText(d.dock.serialNumber, sizeof d.dock.serialNumber),
                  QString(accepted[i].serial));
         QCOMPARE(d.isUwbDevice, accepted[i].uwb);
-        QCOMPARE(d.writeBlockResult, 0);
+        QCOMPARE(d.writeBlockResult, WriteBlockResult::kNotTested);
     }
     QCOMPARE(fieldText(manager.device(2).dock.vendor, 100), QString("halvane"));
 
@@ -333,12 +333,13 @@ void TestScanManager::accessorsOutOfRange()
     QCOMPARE(manager.deviceCount(), 1);
     QVERIFY(manager.devicePointer(0));
     QCOMPARE(manager.devicePointer(0)->dock.productId, 23);
-    manager.devicePointer(0)->writeBlockResult = 2; // the Product page writes in place
-    QCOMPARE(manager.device(0).writeBlockResult, 2);
+    // The Product page writes in place.
+    manager.devicePointer(0)->writeBlockResult = WriteBlockResult::kWriteBlocked;
+    QCOMPARE(manager.device(0).writeBlockResult, WriteBlockResult::kWriteBlocked);
     for (int i : {-1, 1, 1000}) {
         const Device d = manager.device(i);
         QCOMPARE(d.dock.productId, -1);
-        QCOMPARE(d.writeBlockResult, 0);
+        QCOMPARE(d.writeBlockResult, WriteBlockResult::kNotTested);
         QVERIFY(!d.dock.present);
         QVERIFY(!manager.devicePointer(i));
     }

@@ -140,7 +140,7 @@ Status status(const Device &dev)
     if (s.messageShown) {
         if (dev.dock.version > 0)
             s.message = QStringLiteral("Drive is warming up...\nRescan in a few seconds.");
-        else if (dev.interconnect == 11)
+        else if (dev.interconnect == Interconnect::kSata)
             s.message = QStringLiteral("Try connecting over USB 2.0 for status information.");
         else
             s.message = QStringLiteral(

@@ -70,9 +70,9 @@ LabelText uniqueIdText(const DeviceInfo &d)
 QString connectionText(int interconnect)
 {
     switch (interconnect) {
-    case 4: return QStringLiteral("FireWire");
-    case 7: return QStringLiteral("USB");
-    case 11: return QStringLiteral("SATA/eSATA");
+    case Interconnect::kFireWire: return QStringLiteral("FireWire");
+    case Interconnect::kUsb: return QStringLiteral("USB");
+    case Interconnect::kSata: return QStringLiteral("SATA/eSATA");
     default: return QStringLiteral("Unknown");
     }
 }
@@ -108,35 +108,39 @@ LabelText fireWireChipIdText(int chipIdLo)
 QString readWriteStatusText(int mode)
 {
     switch (mode) {
-    case 0: return colouredText(kCrimson, QStringLiteral("<b>Read/write mode</b>"));
-    case 1: return colouredText(kSeaGreen, QStringLiteral("<b>Write-blocked</b>"));
+    case DockMode::kReadWrite:
+        return colouredText(kCrimson, QStringLiteral("<b>Read/write mode</b>"));
+    case DockMode::kWriteBlocked:
+        return colouredText(kSeaGreen, QStringLiteral("<b>Write-blocked</b>"));
     default: return unavailableText();
     }
 }
 
 TestRow testRow(const Device &d)
 {
-    if (d.isUwbDevice && d.dock.mode == 0)
+    if (d.isUwbDevice && d.dock.mode == DockMode::kReadWrite)
         return {colouredText(kGray, QStringLiteral("Switch to write-blocked mode to test.")),
                 false};
     const QString complete = QStringLiteral("Test complete. Device is ");
     switch (d.writeBlockResult) {
-    case 2:
+    case WriteBlockResult::kWriteBlocked:
         return {complete + colouredText(kSeaGreen, QStringLiteral("<b>write-blocked</b>")) +
                     QLatin1Char('.'),
                 true};
-    case 1:
+    case WriteBlockResult::kReadWrite:
         return {complete + colouredText(kCrimson, QStringLiteral("<b>read/write</b>")) +
                     QLatin1Char('.'),
                 true};
-    case -1: return {colouredText(kGray, QStringLiteral("Test failed. Try again.")), true};
+    case WriteBlockResult::kFailed:
+        return {colouredText(kGray, QStringLiteral("Test failed. Try again.")), true};
     default: return {colouredText(kGray, QStringLiteral("Not tested.")), true};
     }
 }
 
 bool showsWriteBlockWarning(const Device &d)
 {
-    return d.dock.mode == 1 && d.writeBlockResult == 1;
+    return d.dock.mode == DockMode::kWriteBlocked &&
+           d.writeBlockResult == WriteBlockResult::kReadWrite;
 }
 
 QString writeBlockWarningTitle()
