@@ -1,5 +1,7 @@
 #include "common/PageTexts.h"
 
+namespace PageTexts {
+
 QString colouredText(const char *colour, const QString &html)
 {
     return QStringLiteral("<font color='%1'>%2</font>").arg(QLatin1String(colour), html);
@@ -14,3 +16,5 @@ QString valueNotStoredText()
 {
     return colouredText(kGray, QStringLiteral("<i>Value not stored.</i>"));
 }
+
+} // namespace PageTexts

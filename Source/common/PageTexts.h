@@ -6,6 +6,8 @@
 // Texts that more than one page shows. Each page keeps its own rules for
 // when to show them.
 
+namespace PageTexts {
+
 // The colour names of coloured values.
 constexpr const char *kSeaGreen = "seagreen"; // a good state: write-blocked, verified
 constexpr const char *kCrimson = "crimson";   // a bad state: read/write
@@ -24,5 +26,7 @@ QString valueNotStoredText();
 constexpr const char *kPlaceholderSerial = "ABCDEF0123456789";
 constexpr const char *kUwbPlaceholderSerialA = "00000000001A";
 constexpr const char *kUwbPlaceholderSerialB = "00000000001B";
+
+} // namespace PageTexts
 
 #endif

@@ -1,5 +1,7 @@
 #include "device/CapacityTexts.h"
 
+namespace CapacityTexts {
+
 namespace {
 
 const uint64_t Unknown = UINT64_MAX;
@@ -107,3 +109,5 @@ QString readWriteStatusText(int status)
     default: return QString();
     }
 }
+
+} // namespace CapacityTexts

@@ -6,6 +6,8 @@
 
 #include "DeviceInfo.h"
 
+namespace CapacityTexts {
+
 // The five sector counts of a drive and its sector size. A count that cannot
 // be given is UINT64_MAX (the unknown value). Each non-null out-pointer is
 // written; a null drive writes nothing.
@@ -40,5 +42,7 @@ QString hpaDcoModeText(int mode);
 
 // "Read/write" for 0, "Write-blocked" for 1, empty for any other value.
 QString readWriteStatusText(int status);
+
+} // namespace CapacityTexts
 
 #endif

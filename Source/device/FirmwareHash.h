@@ -5,6 +5,8 @@
 
 struct DeviceInfo;
 
+namespace FirmwareHash {
+
 // Reads the firmware hash of the USB write-blocker on the given disk through
 // the device library (which it uses without starting it; the caller keeps
 // other uses of the library apart). Empty when no hash could be read. Blocks
@@ -22,5 +24,7 @@ bool hasFirmwareHash(const QString &hash);
 // A read that timed out gives all zeros; that is no hash, so it is stored as
 // an empty text, as is an empty one.
 void storeFirmwareHash(DeviceInfo *info, const QString &hash);
+
+} // namespace FirmwareHash
 
 #endif

@@ -12,6 +12,8 @@ struct CatalogRecord;
 // No state; sanitizeDevice and identifyDevice run on the scan thread while
 // the device library is started.
 
+namespace IdentificationRules {
+
 // Removes from the product name, serial number and vendor text every
 // character that the pages, reports and logs should not carry.
 void sanitizeDevice(Device *device);
@@ -37,5 +39,7 @@ int firmwareProductCode(const QString &modelCode);
 // The device's product id is hexadecimal digits that spell the catalog's
 // decimal id: 0x0100 is product 100; digits that are not decimal give 0.
 int convertProductId(int reportedId);
+
+} // namespace IdentificationRules
 
 #endif

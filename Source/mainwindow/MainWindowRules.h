@@ -9,6 +9,8 @@ struct IncompatibleDevice;
 
 // The main window's texts and decisions, apart from its widgets.
 
+namespace MainWindowRules {
+
 // The pages of the stack, and the entries of the navigation tree.
 enum TabIndex {
     TabDrive = 0,
@@ -76,5 +78,7 @@ QString deviceEntryText(const Device &device);
 QString incompatibleReasonText(int reason);
 // One rejected device's lines in that box's details.
 QString incompatibleDeviceText(const IncompatibleDevice &device);
+
+} // namespace MainWindowRules
 
 #endif

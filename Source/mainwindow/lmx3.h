@@ -36,11 +36,11 @@ public slots:
     void rescanDone();
     void expandItem(QTreeWidgetItem *item, int column);
     void switchToTab();
-    void switchToTab(TabIndex tab);
+    void switchToTab(MainWindowRules::TabIndex tab);
     void refreshAllTabs();
     void refresh(bool allTabs);
     void refresh();
-    void refreshTab(TabIndex tab);
+    void refreshTab(MainWindowRules::TabIndex tab);
     void switchToFirmware();
     void saveInfoToFile();
 

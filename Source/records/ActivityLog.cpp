@@ -162,7 +162,7 @@ void ActivityLog::logDetection(const QString &driveModel, const QString &driveSe
     }
     text += ".";
     if (readWriteStatus && m_current.name.contains("Forensic DuoBerth", Qt::CaseInsensitive)) {
-        const QString status = readWriteStatusText(*readWriteStatus);
+        const QString status = CapacityTexts::readWriteStatusText(*readWriteStatus);
         if (!status.isEmpty()) text += " Device is " + status.toLower() + ".";
     }
     addEntry(text, when);
@@ -201,8 +201,8 @@ void ActivityLog::logWriteBlockTest(int result)
 
 void ActivityLog::logHpaDcoChanged(int from, int to)
 {
-    addEntry("HPA/DCO behavior changed from \"" + hpaDcoModeText(from) + "\" to \"" +
-             hpaDcoModeText(to) + "\" for " + labelName() + labelSerial() + ".");
+    addEntry("HPA/DCO behavior changed from \"" + CapacityTexts::hpaDcoModeText(from) + "\" to \"" +
+             CapacityTexts::hpaDcoModeText(to) + "\" for " + labelName() + labelSerial() + ".");
 }
 
 void ActivityLog::logFirmwareCheck(bool succeeded, bool updateFound, const QString &newVersion)

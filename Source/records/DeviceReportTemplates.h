@@ -5,7 +5,7 @@
 #ifndef DEVICEREPORTTEMPLATES_H
 #define DEVICEREPORTTEMPLATES_H
 
-namespace ReportTemplates {
+namespace DeviceReportTemplates {
 
 const char *const HtmlHeader =
     "<html><head><style>"
@@ -112,6 +112,6 @@ const char *const TextFooter =
     "$(site)\n"
     "*********************************************************************";
 
-} // namespace ReportTemplates
+} // namespace DeviceReportTemplates
 
 #endif

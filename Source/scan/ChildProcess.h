@@ -25,6 +25,10 @@ public:
     // The output up to its first NUL byte, as UTF-8.
     QString outputText() const;
 
+    // One word for sh -c: the text in single quotes, each quote in it closed,
+    // escaped and reopened, so that no character of it is shell syntax.
+    static QString shellQuoted(const QString &text);
+
 private:
     QString m_program;
     QStringList m_arguments;
@@ -32,9 +36,5 @@ private:
     int m_exitCode = -1;
     QByteArray m_output;
 };
-
-// One word for sh -c: the text in single quotes, each quote in it closed,
-// escaped and reopened, so that no character of it is shell syntax.
-QString shellQuoted(const QString &text);
 
 #endif

@@ -189,8 +189,8 @@ bool WriteBlockTest::setVolume(const QString &volumeName)
 
 bool WriteBlockTest::isReadOnly()
 {
-    const QString command = shellQuoted(diskTool()) + QStringLiteral(" info ") +
-                            shellQuoted(m_paths.volumePath) +
+    const QString command = ChildProcess::shellQuoted(diskTool()) + QStringLiteral(" info ") +
+                            ChildProcess::shellQuoted(m_paths.volumePath) +
                             QStringLiteral(" | grep \"Read-Only Media\"");
     ChildProcess query(QStringLiteral("sh"), {QStringLiteral("-c"), command});
     query.run(m_processTimeoutMs);

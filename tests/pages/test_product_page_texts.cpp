@@ -186,7 +186,7 @@ void TestProductPageTexts::readWriteStatus_data()
 void TestProductPageTexts::readWriteStatus()
 {
     QFETCH(int, mode);
-    QTEST(readWriteStatusText(mode), "text");
+    QTEST(readWriteStatusHtml(mode), "text");
 }
 
 void TestProductPageTexts::testRowAndWarning_data()

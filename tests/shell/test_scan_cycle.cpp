@@ -323,7 +323,7 @@ void TestScanCycle::firstScanFillsTheWindow()
     QVERIFY(child<QPushButton>(w, "buttonSave")->isVisible());
 
     // From the About page the window moves to device 0's drive.
-    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(TabDrive));
+    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(MainWindowRules::TabDrive));
     QVERIFY(child<QFrame>(w, "frameInfo")->isVisible());
     const QString stamp = child<QLabel>(w, "timestamp")->text();
     QVERIFY2(QRegularExpression(
@@ -338,7 +338,7 @@ void TestScanCycle::firstScanFillsTheWindow()
     child<QComboBox>(w, "comboDeviceList")->setCurrentIndex(1);
     child<QPushButton>(w, "buttonRescan")->click();
     waitForScan();
-    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(TabDrive));
+    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(MainWindowRules::TabDrive));
 }
 
 void TestScanCycle::noDevices()
@@ -352,7 +352,7 @@ void TestScanCycle::noDevices()
     QCOMPARE(combo->itemText(0), QStringLiteral("No devices found."));
     QCOMPARE(combo->itemData(0).toInt(), -1);
     QVERIFY(!child<QPushButton>(w, "buttonSave")->isVisible());
-    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(TabAbout));
+    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(MainWindowRules::TabAbout));
     QVERIFY(logEntries().isEmpty());
     QVERIFY(answers.boxes.isEmpty());
     QVERIFY(sleeps->count() >= 1);

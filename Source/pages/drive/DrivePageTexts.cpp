@@ -3,11 +3,11 @@
 #include "device/CapacityTexts.h"
 #include "device/Device.h"
 #include "common/PageTexts.h"
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 
 #include <climits>
 
-namespace DrivePage {
+namespace DrivePageTexts {
 
 namespace {
 
@@ -21,7 +21,7 @@ QString countText(uint64_t count)
 
 QString bytesText(uint64_t count, int sectorSize)
 {
-    const uint64_t bytes = capacityBytes(count, sectorSize);
+    const uint64_t bytes = CapacityTexts::capacityBytes(count, sectorSize);
     return bytes == Unknown ? NoNumber : QString::number(bytes);
 }
 
@@ -49,7 +49,7 @@ Value number(int32_t value)
 
 Value Value::unavailable()
 {
-    return {unavailableText(), true};
+    return {PageTexts::unavailableText(), true};
 }
 
 QString noDriveMessage(const Device *dev)
@@ -66,16 +66,16 @@ Details details(const Device &dev)
 {
     const DiskInfo &disk = dev.drive.disk;
     Details d;
-    d.manufacturer = fieldText(disk.vendor);
-    d.model = fieldText(disk.model);
-    d.serial = fieldText(disk.serialNumber);
-    d.fwRev = fieldText(disk.firmware);
+    d.manufacturer = RecordTexts::fieldText(disk.vendor);
+    d.model = RecordTexts::fieldText(disk.model);
+    d.serial = RecordTexts::fieldText(disk.serialNumber);
+    d.fwRev = RecordTexts::fieldText(disk.firmware);
     d.modelTitle = dev.isUwbDevice ? QStringLiteral("Product:") : QStringLiteral("Model:");
 
     QString names;
-    for (const QString &name : volumeNames(disk)) {
+    for (const QString &name : RecordTexts::volumeNames(disk)) {
         if (!names.isEmpty()) names += '\n';
-        names += oneLineText(name); // one name a line, whatever a name holds
+        names += RecordTexts::oneLineText(name); // one name a line, whatever a name holds
     }
     d.volumes = names.isEmpty() ? Value::unavailable() : Value::plain(names);
     d.volumesTitle = QStringLiteral("Mounted Volume%1:")
@@ -98,7 +98,7 @@ Capacity capacity(const Device &dev)
 {
     uint64_t max = Unknown, visible = Unknown, hpa = Unknown, dco = Unknown, unused = Unknown;
     int sectorSize = 0;
-    driveCapacityInfo(&dev.drive, &max, &visible, &hpa, &dco, &unused, &sectorSize);
+    CapacityTexts::driveCapacityInfo(&dev.drive, &max, &visible, &hpa, &dco, &unused, &sectorSize);
 
     Capacity c;
     c.max = row(max, sectorSize, Unknown); // its own share is never shown
@@ -113,7 +113,7 @@ Capacity capacity(const Device &dev)
     c.dco.shown = dock && dco != Unknown;
     c.hpaLedShown = dock && hpa == Unknown;
     c.dcoLedShown = dock && dco == Unknown;
-    c.sectorSize = QStringLiteral("1 sector = %1 bytes").arg(sectorSizeText(sectorSize));
+    c.sectorSize = QStringLiteral("1 sector = %1 bytes").arg(CapacityTexts::sectorSizeText(sectorSize));
     return c;
 }
 
@@ -123,7 +123,7 @@ Status status(const Device &dev)
     s.shown = !dev.isUwbDevice;
     if (!s.shown) return s;
 
-    const DriveStatus d = driveStatusValues(dev.drive);
+    const CapacityTexts::DriveStatus d = CapacityTexts::driveStatusValues(dev.drive);
     s.health = d.health == 0   ? Value::plain(QStringLiteral("Healthy"))
                : d.health == 1 ? Value::plain(QStringLiteral("Failing"))
                                : Value::unavailable();
@@ -149,4 +149,4 @@ Status status(const Device &dev)
     return s;
 }
 
-} // namespace DrivePage
+} // namespace DrivePageTexts

@@ -8,7 +8,7 @@
 struct Device;
 
 // The Drive page's texts and decisions, apart from its widgets.
-namespace DrivePage {
+namespace DrivePageTexts {
 
 // A value label's text. Texts from drives and devices are plain text, shown
 // exactly as they are; only the program's own markup (the grey Unavailable)
@@ -60,6 +60,6 @@ struct Status {
 };
 Status status(const Device &dev);
 
-} // namespace DrivePage
+} // namespace DrivePageTexts
 
 #endif

@@ -9,7 +9,7 @@
 
 namespace {
 
-void showValue(QLabel *label, const DrivePage::Value &value)
+void showValue(QLabel *label, const DrivePageTexts::Value &value)
 {
     label->setTextFormat(value.rich ? Qt::RichText : Qt::PlainText);
     label->setText(value.text);
@@ -28,7 +28,7 @@ void rename(QLabel *label, const char *name)
     QCoreApplication::sendEvent(label, &change);
 }
 
-void showRow(const DrivePage::CapacityRow &row, QLabel *title, QLabel *sectors, QLabel *bytes,
+void showRow(const DrivePageTexts::CapacityRow &row, QLabel *title, QLabel *sectors, QLabel *bytes,
              QLabel *percent)
 {
     sectors->setText(row.sectors);
@@ -73,13 +73,13 @@ void WidgetDrive::showNoDriveMessage(const Device *dev)
     m_ui.groupDetails->hide();
     m_ui.title->setText(QStringLiteral("Drive"));
     rename(m_ui.subtitle, "message");
-    m_ui.subtitle->setText(DrivePage::noDriveMessage(dev));
+    m_ui.subtitle->setText(DrivePageTexts::noDriveMessage(dev));
     m_ui.subtitle->show();
 }
 
 void WidgetDrive::showDetails()
 {
-    const DrivePage::Details d = DrivePage::details(*m_device);
+    const DrivePageTexts::Details d = DrivePageTexts::details(*m_device);
     m_ui.groupDetails->show();
     m_ui.manufacturer->setText(d.manufacturer);
     m_ui.model->setText(d.model);
@@ -92,7 +92,7 @@ void WidgetDrive::showDetails()
 
 void WidgetDrive::showCapacity()
 {
-    const DrivePage::Capacity c = DrivePage::capacity(*m_device);
+    const DrivePageTexts::Capacity c = DrivePageTexts::capacity(*m_device);
     m_ui.groupCapacity->show();
     showRow(c.max, m_ui.capacityMaxTitle, m_ui.capacityMaxSectors, m_ui.capacityMaxBytes,
             m_ui.capacityMaxPercent);
@@ -111,7 +111,7 @@ void WidgetDrive::showCapacity()
 
 void WidgetDrive::showStatus()
 {
-    const DrivePage::Status s = DrivePage::status(*m_device);
+    const DrivePageTexts::Status s = DrivePageTexts::status(*m_device);
     m_ui.groupStatus->setVisible(s.shown);
     if (!s.shown) return;
     showValue(m_ui.health, s.health);

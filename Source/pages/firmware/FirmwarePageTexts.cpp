@@ -6,7 +6,7 @@
 
 #include "common/Maker.h"
 #include "device/Device.h"
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 
 namespace FirmwarePageTexts {
 
@@ -52,7 +52,7 @@ QString checkingStatus()
 
 CheckedDevice checkedDevice(const Device &device)
 {
-    return {device.dock.productId, fieldText(device.dock.serialNumber)};
+    return {device.dock.productId, RecordTexts::fieldText(device.dock.serialNumber)};
 }
 
 bool keepsCheck(const CheckedDevice &checked, const Device *shown)

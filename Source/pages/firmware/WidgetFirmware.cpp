@@ -14,7 +14,7 @@
 #include "device/IdentificationRules.h"
 #include "common/PageTexts.h"
 #include "common/WorkerThread.h"
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 
 using namespace FirmwarePageTexts;
 
@@ -24,7 +24,7 @@ namespace {
 void showValue(QLabel *label, const QString &value)
 {
     label->setTextFormat(value.isEmpty() ? Qt::RichText : Qt::PlainText);
-    label->setText(value.isEmpty() ? unavailableText() : value);
+    label->setText(value.isEmpty() ? PageTexts::unavailableText() : value);
 }
 
 // When the user's setting asks for it, a Yes/No question with Yes the
@@ -85,10 +85,10 @@ void WidgetFirmware::showDetails(const Device *record)
         ui.message->setText(noUpdatesMessage());
         return;
     }
-    productName = productNameWithoutRevision(fieldText(record->dock.name));
-    firmwareVersion = fieldText(record->dock.firmwareNumber);
+    productName = IdentificationRules::productNameWithoutRevision(RecordTexts::fieldText(record->dock.name));
+    firmwareVersion = RecordTexts::fieldText(record->dock.firmwareNumber);
     productId = record->dock.productId;
-    oxChipType = firmwareProductCode(fieldText(record->dock.modelCode));
+    oxChipType = IdentificationRules::firmwareProductCode(RecordTexts::fieldText(record->dock.modelCode));
 
     ui.message->hide();
     ui.frameFirmware->show();

@@ -6,7 +6,7 @@
 struct Device;
 
 // The HPA/DCO page's texts and decisions, apart from its widgets.
-namespace HpaDcoPage {
+namespace HpaDcoPageTexts {
 
 // What the page shows for a record, or for no record (null).
 struct View {
@@ -26,6 +26,6 @@ enum ModeButton { LeaveInPlace, TempBypassHpa, PermUnhideHpa, PermUnhideHpaDco }
 // "Leave them in place".
 ModeButton modeButton(int mode);
 
-} // namespace HpaDcoPage
+} // namespace HpaDcoPageTexts
 
 #endif

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 // The Log page's texts and what it makes of the activity log's lists.
-namespace LogPage {
+namespace LogPageRules {
 
 extern const char *const kAllDevices; // the combo's first item
 extern const char *const kEmptyLog;   // the view when there is nothing to show
@@ -54,6 +54,6 @@ QByteArray selectedDeviceFile(const QString &shownText);
 // by a line break.
 QByteArray allDevicesFile(const QStringList &lines);
 
-} // namespace LogPage
+} // namespace LogPageRules
 
 #endif

@@ -3,7 +3,7 @@
 #include "device/Device.h"
 #include "common/Maker.h"
 #include "common/PageTexts.h"
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 
 namespace ProductPageTexts {
 
@@ -22,7 +22,7 @@ LabelText rich(const QString &html)
 // An id the device may not report (-1).
 LabelText id(int value, int width, int base)
 {
-    return value == -1 ? rich(unavailableText()) : plain(idText(value, width, base));
+    return value == -1 ? rich(PageTexts::unavailableText()) : plain(RecordTexts::idText(value, width, base));
 }
 
 } // namespace
@@ -58,12 +58,12 @@ QString firmwareButtonText(const DeviceInfo &d)
 
 LabelText uniqueIdText(const DeviceInfo &d)
 {
-    const QString serial = fieldText(d.dock.serialNumber);
-    if (serial.isEmpty()) return rich(unavailableText());
-    const bool uwbPlaceholder = serial == QLatin1String(kUwbPlaceholderSerialA) ||
-                                serial == QLatin1String(kUwbPlaceholderSerialB);
-    if ((d.isUwbDevice && uwbPlaceholder) || serial == QLatin1String(kPlaceholderSerial))
-        return rich(valueNotStoredText());
+    const QString serial = RecordTexts::fieldText(d.dock.serialNumber);
+    if (serial.isEmpty()) return rich(PageTexts::unavailableText());
+    const bool uwbPlaceholder = serial == QLatin1String(PageTexts::kUwbPlaceholderSerialA) ||
+                                serial == QLatin1String(PageTexts::kUwbPlaceholderSerialB);
+    if ((d.isUwbDevice && uwbPlaceholder) || serial == QLatin1String(PageTexts::kPlaceholderSerial))
+        return rich(PageTexts::valueNotStoredText());
     return plain(serial);
 }
 
@@ -79,8 +79,8 @@ QString connectionText(int interconnect)
 
 LabelText firmwareText(const DeviceInfo &d)
 {
-    const QString firmware = fieldText(d.dock.firmwareNumber);
-    return firmware.isEmpty() ? rich(unavailableText()) : plain(firmware);
+    const QString firmware = RecordTexts::fieldText(d.dock.firmwareNumber);
+    return firmware.isEmpty() ? rich(PageTexts::unavailableText()) : plain(firmware);
 }
 
 LabelText usbProductIdText(int productId)
@@ -105,35 +105,35 @@ LabelText fireWireChipIdText(int chipIdLo)
     return id(chipIdLo, 8, 16);
 }
 
-QString readWriteStatusText(int mode)
+QString readWriteStatusHtml(int mode)
 {
     switch (mode) {
     case DockMode::kReadWrite:
-        return colouredText(kCrimson, QStringLiteral("<b>Read/write mode</b>"));
+        return PageTexts::colouredText(PageTexts::kCrimson, QStringLiteral("<b>Read/write mode</b>"));
     case DockMode::kWriteBlocked:
-        return colouredText(kSeaGreen, QStringLiteral("<b>Write-blocked</b>"));
-    default: return unavailableText();
+        return PageTexts::colouredText(PageTexts::kSeaGreen, QStringLiteral("<b>Write-blocked</b>"));
+    default: return PageTexts::unavailableText();
     }
 }
 
 TestRow testRow(const Device &d)
 {
     if (d.isUwbDevice && d.dock.mode == DockMode::kReadWrite)
-        return {colouredText(kGray, QStringLiteral("Switch to write-blocked mode to test.")),
+        return {PageTexts::colouredText(PageTexts::kGray, QStringLiteral("Switch to write-blocked mode to test.")),
                 false};
     const QString complete = QStringLiteral("Test complete. Device is ");
     switch (d.writeBlockResult) {
     case WriteBlockResult::kWriteBlocked:
-        return {complete + colouredText(kSeaGreen, QStringLiteral("<b>write-blocked</b>")) +
+        return {complete + PageTexts::colouredText(PageTexts::kSeaGreen, QStringLiteral("<b>write-blocked</b>")) +
                     QLatin1Char('.'),
                 true};
     case WriteBlockResult::kReadWrite:
-        return {complete + colouredText(kCrimson, QStringLiteral("<b>read/write</b>")) +
+        return {complete + PageTexts::colouredText(PageTexts::kCrimson, QStringLiteral("<b>read/write</b>")) +
                     QLatin1Char('.'),
                 true};
     case WriteBlockResult::kFailed:
-        return {colouredText(kGray, QStringLiteral("Test failed. Try again.")), true};
-    default: return {colouredText(kGray, QStringLiteral("Not tested.")), true};
+        return {PageTexts::colouredText(PageTexts::kGray, QStringLiteral("Test failed. Try again.")), true};
+    default: return {PageTexts::colouredText(PageTexts::kGray, QStringLiteral("Not tested.")), true};
     }
 }
 

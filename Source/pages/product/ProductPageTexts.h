@@ -35,7 +35,7 @@ LabelText usbProductIdText(int productId);
 LabelText usbVendorIdText(int usbVendorId);
 LabelText fireWireVendorIdText(int fireWireVendorId);
 LabelText fireWireChipIdText(int chipIdLo);
-QString readWriteStatusText(int mode);
+QString readWriteStatusHtml(int mode);
 
 // The test row: the result text and whether "Start Test" may be used.
 struct TestRow {

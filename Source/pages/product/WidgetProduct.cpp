@@ -11,7 +11,7 @@
 #include "pages/product/ProductPageTexts.h"
 #include "common/ProgressUpload.h"
 #include "common/WorkerThread.h"
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 #include "scan/UsbWbWorker.h"
 #include "scan/WriteBlockTest.h"
 
@@ -69,7 +69,7 @@ void WidgetProduct::refresh(Device *dev)
     showNoProductMessage();
     currentDevice = dev;
     if (!dev) return;
-    firstVolumeName = fieldText(dev->drive.disk.volumes[0].name);
+    firstVolumeName = RecordTexts::fieldText(dev->drive.disk.volumes[0].name);
 
     if (showsOlderDockBanner(*dev)) {
         ui.message->setText(olderDockBanner());
@@ -80,8 +80,8 @@ void WidgetProduct::refresh(Device *dev)
         ui.message->setStyleSheet(QString());
     }
 
-    const QString hash = fieldText(dev->dock.hashText);
-    if (dev->isUwbDevice && hasFirmwareHash(hash)) showFirmwareHash(hash);
+    const QString hash = RecordTexts::fieldText(dev->dock.hashText);
+    if (dev->isUwbDevice && FirmwareHash::hasFirmwareHash(hash)) showFirmwareHash(hash);
 
     ui.buttonFirmware->setText(firmwareButtonText(*dev));
     // Exactly one live connection, however many refreshes came before.
@@ -116,8 +116,8 @@ void WidgetProduct::showNoProductMessage()
 void WidgetProduct::showDetails(const Device *dev)
 {
     ensureForm();
-    ui.title->setText(fieldText(dev->dock.name));
-    ui.manufacturer->setText(fieldText(dev->dock.vendor));
+    ui.title->setText(RecordTexts::fieldText(dev->dock.name));
+    ui.manufacturer->setText(RecordTexts::fieldText(dev->dock.vendor));
     setLabel(ui.uniqueId, uniqueIdText(*dev));
     ui.connection->setText(connectionText(dev->interconnect));
     setLabel(ui.firmware, firmwareText(*dev));
@@ -128,7 +128,7 @@ void WidgetProduct::showDetails(const Device *dev)
         setLabel(ui.fwVid, fireWireVendorIdText(dev->dock.fireWireVendorId));
         setLabel(ui.fwChipId, fireWireChipIdText(dev->dock.chipIdLo));
     }
-    setRichLabel(ui.readWriteStatus, readWriteStatusText(dev->dock.mode));
+    setRichLabel(ui.readWriteStatus, readWriteStatusHtml(dev->dock.mode));
     const TestRow row = testRow(*dev);
     setRichLabel(ui.writeBlockTestResult, row.result);
     ui.buttonTest->setEnabled(row.buttonEnabled);
@@ -143,7 +143,7 @@ void WidgetProduct::showFirmwareHash(const QString &hash)
     ensureForm();
     ui.firmwareHash->setVisible(!hash.isEmpty());
     ui.firmwareHashTitle->setVisible(!hash.isEmpty());
-    if (isKnownFirmwareHash(hash)) ui.firmwareVerified->show();
+    if (FirmwareHash::isKnownFirmwareHash(hash)) ui.firmwareVerified->show();
     ui.firmwareHash->setText(hash);
     ui.buttonFirmware->setVisible(hash.isEmpty());
 }
@@ -201,8 +201,8 @@ void WidgetProduct::usbWbFirmwareVerified(QString hash, bool verified)
     ensureForm();
     // A failed read gives no text and one that timed out gives zeros: no
     // hash either way, and the button stays for another try.
-    if (!currentDevice || !hasFirmwareHash(hash)) return;
-    storeFirmwareHash(currentDevice, hash);
+    if (!currentDevice || !FirmwareHash::hasFirmwareHash(hash)) return;
+    FirmwareHash::storeFirmwareHash(currentDevice, hash);
     if (log) log->logFirmwareHash(hash, verified);
     showFirmwareHash(hash);
 }

@@ -12,6 +12,8 @@ struct DiskInfo;
 // The device records keep texts in fixed-width byte fields. These read and
 // write them without ever stepping past the field, whatever a device put in.
 
+namespace RecordTexts {
+
 // The field's text up to its first NUL (or its whole width), as UTF-8.
 QString fieldText(const char *field, int width);
 
@@ -52,5 +54,7 @@ QString oneLineText(QString text);
 // The names of the disk's mounted volumes, in order: as many as its count
 // says, never more than its table holds, none for a count below one.
 QStringList volumeNames(const DiskInfo &disk);
+
+} // namespace RecordTexts
 
 #endif
