@@ -15,6 +15,7 @@
 #include "mainwindow/LogFailureNotice.h"
 #include "mainwindow/MainWindowRules.h"
 #include "common/ProgressUpload.h"
+#include "common/QuestionBox.h"
 #include "device/RecordTexts.h"
 #include "common/SaveFileDialog.h"
 #include "common/Version.h"
@@ -257,12 +258,9 @@ void LMX3::createScanThread()
 
 void LMX3::rescan()
 {
-    if (AppSettings::warnRescan()) {
-        const QMessageBox::StandardButton answer =
-            QMessageBox::question(this, scanQuestionTitle(), scanQuestionText(),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        if (answer != QMessageBox::Yes) return;
-    }
+    if (!QuestionBox::goAhead(this, AppSettings::warnRescan(), scanQuestionTitle(),
+                              scanQuestionText()))
+        return;
     // The last scan's rescanDone has not come yet; a second scan would
     // rewrite the lists under it.
     if (m_scanThread->isRunning()) return;

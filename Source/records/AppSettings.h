@@ -7,6 +7,10 @@
 // store afresh, so accessors may run on any thread and need no lock.
 namespace AppSettings {
 
+// The store's organisation and application names: where it lies on disk.
+constexpr const char *kOrganisation = "Tovra";
+constexpr const char *kApplication = "LMX";
+
 bool detectHash();
 bool detectWbTest();
 bool warnRescan();

@@ -15,7 +15,7 @@
 namespace {
 
 using Fields = QHash<QString, QString>;
-const uint64_t Unknown = UINT64_MAX;
+using CapacityTexts::kUnknownCount;
 const QString NotReported = QStringLiteral("---");
 const QString Unavailable = QStringLiteral("Unavailable");
 
@@ -62,6 +62,11 @@ QString block(bool text, const QString &tmpl, const Fields &options, const Field
     return fill(fill(tmpl, options, false), fields, !text);
 }
 
+QString orUnavailable(const QString &s)
+{
+    return s.isEmpty() ? Unavailable : s;
+}
+
 QString numberOr(int32_t value, const QString &unknown)
 {
     return value == -1 ? unknown : QString::number(value);
@@ -74,40 +79,31 @@ QString paddedId(int32_t value, int digits, int base)
 
 // One capacity count with its bytes and its share of the maximum.
 struct Capacity {
-    uint64_t sectors = Unknown;
-    uint64_t bytes = Unknown;
+    uint64_t sectors = kUnknownCount;
+    uint64_t bytes = kUnknownCount;
     QString percent = NotReported;
 
     Capacity(uint64_t count, int sectorSize, uint64_t max) : sectors(count)
     {
-        if (count == Unknown) return;
+        if (count == kUnknownCount) return;
         bytes = CapacityTexts::capacityBytes(count, sectorSize);
         // A maximum of 0 (a drive still spinning up) gives no share at all.
-        if (max == Unknown || max == 0) return;
+        if (max == kUnknownCount || max == 0) return;
         const double share = double(count) / double(max) * 100.0;
         if (share < 1e15) percent = QString::number(qRound64(share)) + "%";
     }
     QString sectorText() const
     {
-        return sectors == Unknown ? NotReported : QString::number(sectors);
+        return sectors == kUnknownCount ? NotReported : QString::number(sectors);
     }
-    QString byteText() const { return bytes == Unknown ? NotReported : QString::number(bytes); }
+    QString byteText() const { return bytes == kUnknownCount ? NotReported : QString::number(bytes); }
     QString line() const
     {
-        if (sectors == Unknown) return Unavailable;
+        if (sectors == kUnknownCount) return Unavailable;
         return QString("%1 sector%2 (%3 byte%4)")
             .arg(sectorText(), sectors == 1 ? "" : "s", byteText(), bytes == 1 ? "" : "s");
     }
 };
-
-QString healthText(int32_t health)
-{
-    switch (health) {
-    case 0: return QStringLiteral("Healthy");
-    case 1: return QStringLiteral("Failing");
-    default: return Unavailable;
-    }
-}
 
 QString uniqueIdText(const QString &serial)
 {
@@ -123,15 +119,6 @@ QString hashText(const QString &hash)
 {
     if (hash.isEmpty()) return QStringLiteral("Not calculated.");
     return FirmwareHash::isKnownFirmwareHash(hash) ? hash + " (Verified)" : hash;
-}
-
-QString rwStatusText(int32_t mode)
-{
-    switch (mode) {
-    case 0: return QStringLiteral("Read/write mode");
-    case 1: return QStringLiteral("Write-blocked");
-    default: return QStringLiteral("Unknown");
-    }
 }
 
 QString hpaDcoBehaviorText(int32_t mode)
@@ -233,20 +220,20 @@ QString DeviceReport::driveDetails(bool text, const DeviceInfo *device)
 QString DeviceReport::capacityInfo(bool text, const DeviceInfo *device)
 {
     const DeviceInfo &d = orEmpty(device);
-    uint64_t maxS = Unknown, visS = Unknown, hpaS = Unknown, dcoS = Unknown, unusedS = Unknown;
+    uint64_t maxS = kUnknownCount, visS = kUnknownCount, hpaS = kUnknownCount, dcoS = kUnknownCount, unusedS = kUnknownCount;
     int sectorSize = 0;
     CapacityTexts::driveCapacityInfo(&d.drive, &maxS, &visS, &hpaS, &dcoS, &unusedS, &sectorSize);
-    const Capacity max(maxS, sectorSize, Unknown), vis(visS, sectorSize, maxS),
+    const Capacity max(maxS, sectorSize, kUnknownCount), vis(visS, sectorSize, maxS),
         hpa(hpaS, sectorSize, maxS), dco(dcoS, sectorSize, maxS), unused(unusedS, sectorSize, maxS);
 
     using namespace DeviceReportTemplates;
     Fields options = {{"opt_dr_hpa_dco", ""}, {"opt_dr_unused", ""}};
     if (!d.isUwbDevice) {
-        const bool sizesKnown = d.drive.hpaSize != Unknown && d.drive.dcoSize != Unknown;
+        const bool sizesKnown = d.drive.hpaSize != kUnknownCount && d.drive.dcoSize != kUnknownCount;
         options["opt_dr_hpa_dco"] = sizesKnown ? pick(text, HtmlHpaDcoKnown, TextHpaDcoKnown)
                                                : pick(text, HtmlHpaDcoUnknown, TextHpaDcoUnknown);
     }
-    if (unusedS != 0 && unusedS != Unknown)
+    if (unusedS != 0 && unusedS != kUnknownCount)
         options["opt_dr_unused"] = pick(text, HtmlUnused, TextUnused);
 
     const Fields fields = {
@@ -282,7 +269,7 @@ QString DeviceReport::driveStatus(bool text, const DeviceInfo *device)
     const CapacityTexts::DriveStatus s = CapacityTexts::driveStatusValues(d.drive);
     const Fields fields = {
         {"dr_temp", s.temperature == -1 ? Unavailable : QString("%1 C").arg(s.temperature)},
-        {"dr_health", healthText(s.health)},
+        {"dr_health", orUnavailable(CapacityTexts::healthText(s.health))},
         {"dr_starts_stops", numberOr(s.startsStops, Unavailable)},
         {"dr_power_cycles", numberOr(s.powerCycles, Unavailable)},
         {"dr_bad_sectors", numberOr(s.badSectors, Unavailable)},
@@ -306,7 +293,7 @@ QString DeviceReport::deviceDetails(bool text, const DeviceInfo *device)
         {"d_uid", uniqueIdText(RecordTexts::fieldText(d.dock.serialNumber))},
         {"d_firmware", orUnknown(RecordTexts::fieldText(d.dock.firmwareNumber))},
         {"d_hash", hashText(RecordTexts::fieldText(d.dock.hashText))},
-        {"d_rw_status", rwStatusText(d.dock.mode)},
+        {"d_rw_status", orUnknown(CapacityTexts::readWriteModeText(d.dock.mode))},
         {"d_hpa_dco", hpaDcoBehaviorText(d.dock.hpaDcoMode)},
     };
     return block(text, pick(text, HtmlDeviceDetails, TextDeviceDetails), options, fields);

@@ -14,25 +14,25 @@
 
 Q_DECLARE_METATYPE(Device)
 
-namespace DrivePageTexts {
+namespace PageTexts {
 // Lets QCOMPARE print a value that differs.
-char *toString(const Value &v)
+char *toString(const LabelText &v)
 {
     return QTest::toString(QString("%1 (%2)").arg(v.text, v.rich ? "rich" : "plain"));
 }
-} // namespace DrivePageTexts
+} // namespace PageTexts
 
 namespace {
 
-using DrivePageTexts::Value;
+using PageTexts::LabelText;
 const uint64_t Unknown = UINT64_MAX;
 const QString Degrees = QStringLiteral("%1 \u00b0C");
 
 // "~" in a table stands for the grey Unavailable, any other text for itself
 // as plain text.
-Value expected(const QString &text)
+LabelText expected(const QString &text)
 {
-    return text == "~" ? Value::unavailable() : Value::plain(text);
+    return text == "~" ? LabelText::unavailable() : LabelText::plain(text);
 }
 
 // The sample dock with its drive, changed by the case.

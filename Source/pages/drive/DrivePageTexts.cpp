@@ -9,20 +9,22 @@
 
 namespace DrivePageTexts {
 
+using PageTexts::LabelText;
+
 namespace {
 
-const uint64_t Unknown = UINT64_MAX;
+using CapacityTexts::kUnknownCount;
 const QString NoNumber = QStringLiteral("---");
 
 QString countText(uint64_t count)
 {
-    return count == Unknown ? NoNumber : QString::number(count);
+    return count == kUnknownCount ? NoNumber : QString::number(count);
 }
 
 QString bytesText(uint64_t count, int sectorSize)
 {
     const uint64_t bytes = CapacityTexts::capacityBytes(count, sectorSize);
-    return bytes == Unknown ? NoNumber : QString::number(bytes);
+    return bytes == kUnknownCount ? NoNumber : QString::number(bytes);
 }
 
 QString percentText(int percent)
@@ -40,17 +42,12 @@ CapacityRow row(uint64_t count, int sectorSize, uint64_t max)
 }
 
 // A status number: the decimal value, or the grey Unavailable for -1.
-Value number(int32_t value)
+LabelText number(int32_t value)
 {
-    return value == -1 ? Value::unavailable() : Value::plain(QString::number(value));
+    return value == -1 ? LabelText::unavailable() : LabelText::plain(QString::number(value));
 }
 
 } // namespace
-
-Value Value::unavailable()
-{
-    return {PageTexts::unavailableText(), true};
-}
 
 QString noDriveMessage(const Device *dev)
 {
@@ -77,7 +74,7 @@ Details details(const Device &dev)
         if (!names.isEmpty()) names += '\n';
         names += RecordTexts::oneLineText(name); // one name a line, whatever a name holds
     }
-    d.volumes = names.isEmpty() ? Value::unavailable() : Value::plain(names);
+    d.volumes = LabelText::plainOrUnavailable(names);
     d.volumesTitle = QStringLiteral("Mounted Volume%1:")
                          .arg(disk.volumeCount == 1 ? QString() : QStringLiteral("s"));
     return d;
@@ -86,7 +83,7 @@ Details details(const Device &dev)
 int percentOf(uint64_t part, uint64_t max)
 {
     // A maximum of 0 (a drive that reports no size) gives no share at all.
-    if (part == Unknown || max == Unknown || max == 0) return -1;
+    if (part == kUnknownCount || max == kUnknownCount || max == 0) return -1;
     const double share = double(part) / double(max) * 100.0;
     // Only visible can exceed max, and only on a drive that misreports; a
     // share too large for an int is no number worth showing.
@@ -96,23 +93,23 @@ int percentOf(uint64_t part, uint64_t max)
 
 Capacity capacity(const Device &dev)
 {
-    uint64_t max = Unknown, visible = Unknown, hpa = Unknown, dco = Unknown, unused = Unknown;
+    uint64_t max = kUnknownCount, visible = kUnknownCount, hpa = kUnknownCount, dco = kUnknownCount, unused = kUnknownCount;
     int sectorSize = 0;
     CapacityTexts::driveCapacityInfo(&dev.drive, &max, &visible, &hpa, &dco, &unused, &sectorSize);
 
     Capacity c;
-    c.max = row(max, sectorSize, Unknown); // its own share is never shown
+    c.max = row(max, sectorSize, kUnknownCount); // its own share is never shown
     c.visible = row(visible, sectorSize, max);
     c.hpa = row(hpa, sectorSize, max);
     c.dco = row(dco, sectorSize, max);
     c.unused = row(unused, sectorSize, max);
 
     const bool dock = !dev.isUwbDevice;
-    c.unused.shown = unused != 0 && unused != Unknown;
-    c.hpa.shown = dock && hpa != Unknown;
-    c.dco.shown = dock && dco != Unknown;
-    c.hpaLedShown = dock && hpa == Unknown;
-    c.dcoLedShown = dock && dco == Unknown;
+    c.unused.shown = unused != 0 && unused != kUnknownCount;
+    c.hpa.shown = dock && hpa != kUnknownCount;
+    c.dco.shown = dock && dco != kUnknownCount;
+    c.hpaLedShown = dock && hpa == kUnknownCount;
+    c.dcoLedShown = dock && dco == kUnknownCount;
     c.sectorSize = QStringLiteral("1 sector = %1 bytes").arg(CapacityTexts::sectorSizeText(sectorSize));
     return c;
 }
@@ -124,13 +121,11 @@ Status status(const Device &dev)
     if (!s.shown) return s;
 
     const CapacityTexts::DriveStatus d = CapacityTexts::driveStatusValues(dev.drive);
-    s.health = d.health == 0   ? Value::plain(QStringLiteral("Healthy"))
-               : d.health == 1 ? Value::plain(QStringLiteral("Failing"))
-                               : Value::unavailable();
+    s.health = LabelText::plainOrUnavailable(CapacityTexts::healthText(d.health));
     s.temperature =
         d.temperature == -1
-            ? Value::unavailable()
-            : Value::plain(QStringLiteral("%1 %2C").arg(d.temperature).arg(QChar(0x00B0)));
+            ? LabelText::unavailable()
+            : LabelText::plain(QStringLiteral("%1 %2C").arg(d.temperature).arg(QChar(0x00B0)));
     s.startsStops = number(d.startsStops);
     s.powerCycles = number(d.powerCycles);
     s.badSectors = number(d.badSectors);

@@ -9,12 +9,6 @@
 
 namespace {
 
-void showValue(QLabel *label, const DrivePageTexts::Value &value)
-{
-    label->setTextFormat(value.rich ? Qt::RichText : Qt::PlainText);
-    label->setText(value.text);
-}
-
 // The style sheet selects the label by its object name: a new name takes
 // effect once the label is polished again and its frame (the padding and
 // border) measured again, which a style change makes it do.
@@ -86,7 +80,7 @@ void WidgetDrive::showDetails()
     m_ui.serial->setText(d.serial);
     m_ui.fwRev->setText(d.fwRev);
     m_ui.modelTitle->setText(d.modelTitle);
-    showValue(m_ui.volumes, d.volumes);
+    PageTexts::showLabelText(m_ui.volumes, d.volumes);
     m_ui.volumesTitle->setText(d.volumesTitle);
 }
 
@@ -114,15 +108,15 @@ void WidgetDrive::showStatus()
     const DrivePageTexts::Status s = DrivePageTexts::status(*m_device);
     m_ui.groupStatus->setVisible(s.shown);
     if (!s.shown) return;
-    showValue(m_ui.health, s.health);
+    PageTexts::showLabelText(m_ui.health, s.health);
     m_ui.statusMessage->setVisible(s.messageShown);
     m_ui.statusInfo->setVisible(!s.messageShown);
     if (s.messageShown) {
         m_ui.statusMessage->setText(s.message);
         return;
     }
-    showValue(m_ui.temperature, s.temperature);
-    showValue(m_ui.startsStops, s.startsStops);
-    showValue(m_ui.powerCycles, s.powerCycles);
-    showValue(m_ui.badSectors, s.badSectors);
+    PageTexts::showLabelText(m_ui.temperature, s.temperature);
+    PageTexts::showLabelText(m_ui.startsStops, s.startsStops);
+    PageTexts::showLabelText(m_ui.powerCycles, s.powerCycles);
+    PageTexts::showLabelText(m_ui.badSectors, s.badSectors);
 }

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "common/RateLimit.h"
+
 struct Device;
 
 // The Firmware page's texts and decisions, apart from its widgets. Texts that
@@ -43,11 +45,6 @@ bool keepsCheck(const CheckedDevice &checked, const Device *shown);
 // the last stored check (ms since the epoch, 0 never) waits, any other resets
 // the count and goes. A stored time later than now (clock set back) counts
 // as long ago.
-struct RateLimit {
-    bool allowed = true;
-    bool resetCount = false;
-    int waitSeconds = 0; // when refused: 60 less the whole seconds since the last check
-};
 RateLimit rateLimit(int requestCount, qint64 nowMs, qulonglong lastCheckMs);
 // "Please wait %1 seconds before checking for updates."
 QString waitText(int seconds);

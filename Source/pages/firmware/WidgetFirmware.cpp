@@ -13,29 +13,11 @@
 #include "FirmwareSoap.h"
 #include "device/IdentificationRules.h"
 #include "common/PageTexts.h"
+#include "common/QuestionBox.h"
 #include "common/WorkerThread.h"
 #include "device/RecordTexts.h"
 
 using namespace FirmwarePageTexts;
-
-namespace {
-
-// A device's own text as plain text, or the grey placeholder when it is empty.
-void showValue(QLabel *label, const QString &value)
-{
-    label->setTextFormat(value.isEmpty() ? Qt::RichText : Qt::PlainText);
-    label->setText(value.isEmpty() ? PageTexts::unavailableText() : value);
-}
-
-// When the user's setting asks for it, a Yes/No question with Yes the
-// default; true when the page may go on.
-bool goAhead(QWidget *parent, bool ask, const QString &title, const QString &text)
-{
-    return !ask || QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                                         QMessageBox::Yes) == QMessageBox::Yes;
-}
-
-} // namespace
 
 // The page does not write to the activity log.
 WidgetFirmware::WidgetFirmware(ActivityLog *, QWidget *parent) : LazyPage(parent) {}
@@ -93,8 +75,9 @@ void WidgetFirmware::showDetails(const Device *record)
     ui.message->hide();
     ui.frameFirmware->show();
     ui.groupCheck->show();
-    showValue(ui.firmware, firmwareVersion);
-    showValue(ui.device, productName);
+    // The device's own texts, or the grey placeholder when one is empty.
+    PageTexts::showLabelText(ui.firmware, PageTexts::LabelText::plainOrUnavailable(firmwareVersion));
+    PageTexts::showLabelText(ui.device, PageTexts::LabelText::plainOrUnavailable(productName));
     showCheckable();
 }
 
@@ -123,7 +106,7 @@ void WidgetFirmware::checkForUpdates()
                              waitText(limit.waitSeconds));
         return;
     }
-    if (!goAhead(this, AppSettings::warnCheck(), QStringLiteral("Check for firmware updates?"),
+    if (!QuestionBox::goAhead(this, AppSettings::warnCheck(), QStringLiteral("Check for firmware updates?"),
                  QStringLiteral("Checking for firmware updates requires connecting to Tovra's "
                                 "servers. Would you like to continue?")))
         return;
@@ -210,9 +193,9 @@ void WidgetFirmware::goToTunewright()
                                                  "app. Try starting Tunewright manually."));
         return;
     }
-    if (!goAhead(this, AppSettings::warnLink(), QStringLiteral("External Link"),
-                 QStringLiteral("This will open the link in your default web browser. Would you "
-                                "like to continue?")))
+    if (!QuestionBox::goAhead(this, AppSettings::warnLink(),
+                              QLatin1String(PageTexts::kExternalLinkTitle),
+                              PageTexts::externalLinkQuestion(false)))
         return;
     if (!QDesktopServices::openUrl(QUrl(tunewrightLink, QUrl::TolerantMode)))
         QMessageBox::critical(this, QStringLiteral("Could not open link"), couldNotOpenLinkText());

@@ -1,5 +1,6 @@
 #include "pages/product/ProductPageTexts.h"
 
+#include "device/CapacityTexts.h"
 #include "device/Device.h"
 #include "common/Maker.h"
 #include "common/PageTexts.h"
@@ -7,22 +8,15 @@
 
 namespace ProductPageTexts {
 
+using PageTexts::LabelText;
+
 namespace {
-
-LabelText plain(const QString &text)
-{
-    return {text, false};
-}
-
-LabelText rich(const QString &html)
-{
-    return {html, true};
-}
 
 // An id the device may not report (-1).
 LabelText id(int value, int width, int base)
 {
-    return value == -1 ? rich(PageTexts::unavailableText()) : plain(RecordTexts::idText(value, width, base));
+    return value == -1 ? LabelText::unavailable()
+                       : LabelText::plain(RecordTexts::idText(value, width, base));
 }
 
 } // namespace
@@ -59,12 +53,12 @@ QString firmwareButtonText(const DeviceInfo &d)
 LabelText uniqueIdText(const DeviceInfo &d)
 {
     const QString serial = RecordTexts::fieldText(d.dock.serialNumber);
-    if (serial.isEmpty()) return rich(PageTexts::unavailableText());
+    if (serial.isEmpty()) return LabelText::unavailable();
     const bool uwbPlaceholder = serial == QLatin1String(PageTexts::kUwbPlaceholderSerialA) ||
                                 serial == QLatin1String(PageTexts::kUwbPlaceholderSerialB);
     if ((d.isUwbDevice && uwbPlaceholder) || serial == QLatin1String(PageTexts::kPlaceholderSerial))
-        return rich(PageTexts::valueNotStoredText());
-    return plain(serial);
+        return LabelText::html(PageTexts::valueNotStoredText());
+    return LabelText::plain(serial);
 }
 
 QString connectionText(int interconnect)
@@ -79,8 +73,7 @@ QString connectionText(int interconnect)
 
 LabelText firmwareText(const DeviceInfo &d)
 {
-    const QString firmware = RecordTexts::fieldText(d.dock.firmwareNumber);
-    return firmware.isEmpty() ? rich(PageTexts::unavailableText()) : plain(firmware);
+    return LabelText::plainOrUnavailable(RecordTexts::fieldText(d.dock.firmwareNumber));
 }
 
 LabelText usbProductIdText(int productId)
@@ -107,13 +100,10 @@ LabelText fireWireChipIdText(int chipIdLo)
 
 QString readWriteStatusHtml(int mode)
 {
-    switch (mode) {
-    case DockMode::kReadWrite:
-        return PageTexts::colouredText(PageTexts::kCrimson, QStringLiteral("<b>Read/write mode</b>"));
-    case DockMode::kWriteBlocked:
-        return PageTexts::colouredText(PageTexts::kSeaGreen, QStringLiteral("<b>Write-blocked</b>"));
-    default: return PageTexts::unavailableText();
-    }
+    const QString text = CapacityTexts::readWriteModeText(mode);
+    if (text.isEmpty()) return PageTexts::unavailableText();
+    const char *colour = mode == DockMode::kReadWrite ? PageTexts::kCrimson : PageTexts::kSeaGreen;
+    return PageTexts::colouredText(colour, QStringLiteral("<b>%1</b>").arg(text));
 }
 
 TestRow testRow(const Device &d)

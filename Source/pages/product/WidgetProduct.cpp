@@ -10,27 +10,13 @@
 #include "Host.h"
 #include "pages/product/ProductPageTexts.h"
 #include "common/ProgressUpload.h"
+#include "common/QuestionBox.h"
 #include "common/WorkerThread.h"
 #include "device/RecordTexts.h"
 #include "scan/UsbWbWorker.h"
 #include "scan/WriteBlockTest.h"
 
 using namespace ProductPageTexts;
-
-namespace {
-
-void setLabel(QLabel *label, const LabelText &text)
-{
-    label->setTextFormat(text.rich ? Qt::RichText : Qt::PlainText);
-    label->setText(text.text);
-}
-
-void setRichLabel(QLabel *label, const QString &html)
-{
-    setLabel(label, {html, true});
-}
-
-} // namespace
 
 WidgetProduct::WidgetProduct(ActivityLog *log, QWidget *parent) : LazyPage(parent), log(log) {}
 
@@ -118,19 +104,19 @@ void WidgetProduct::showDetails(const Device *dev)
     ensureForm();
     ui.title->setText(RecordTexts::fieldText(dev->dock.name));
     ui.manufacturer->setText(RecordTexts::fieldText(dev->dock.vendor));
-    setLabel(ui.uniqueId, uniqueIdText(*dev));
+    PageTexts::showLabelText(ui.uniqueId, uniqueIdText(*dev));
     ui.connection->setText(connectionText(dev->interconnect));
-    setLabel(ui.firmware, firmwareText(*dev));
-    setLabel(ui.usbPid, usbProductIdText(dev->dock.productId));
-    setLabel(ui.usbVid, usbVendorIdText(dev->dock.usbVendorId));
+    PageTexts::showLabelText(ui.firmware, firmwareText(*dev));
+    PageTexts::showLabelText(ui.usbPid, usbProductIdText(dev->dock.productId));
+    PageTexts::showLabelText(ui.usbVid, usbVendorIdText(dev->dock.usbVendorId));
     ui.groupFireWire->setVisible(!dev->isUwbDevice);
     if (!dev->isUwbDevice) {
-        setLabel(ui.fwVid, fireWireVendorIdText(dev->dock.fireWireVendorId));
-        setLabel(ui.fwChipId, fireWireChipIdText(dev->dock.chipIdLo));
+        PageTexts::showLabelText(ui.fwVid, fireWireVendorIdText(dev->dock.fireWireVendorId));
+        PageTexts::showLabelText(ui.fwChipId, fireWireChipIdText(dev->dock.chipIdLo));
     }
-    setRichLabel(ui.readWriteStatus, readWriteStatusHtml(dev->dock.mode));
+    PageTexts::showLabelText(ui.readWriteStatus, PageTexts::LabelText::html(readWriteStatusHtml(dev->dock.mode)));
     const TestRow row = testRow(*dev);
-    setRichLabel(ui.writeBlockTestResult, row.result);
+    PageTexts::showLabelText(ui.writeBlockTestResult, PageTexts::LabelText::html(row.result));
     ui.buttonTest->setEnabled(row.buttonEnabled);
 
     if (showsWriteBlockWarning(*dev))
@@ -215,14 +201,12 @@ void WidgetProduct::testWriteBlock()
         QMessageBox::critical(this, noDriveTitle(), noDriveText(), QMessageBox::Ok);
         return;
     }
-    if (AppSettings::warnWbTest() && QMessageBox::question(this, proceedTitle(), proceedText(),
-                                                           QMessageBox::Yes | QMessageBox::No,
-                                                           QMessageBox::Yes) != QMessageBox::Yes)
+    if (!QuestionBox::goAhead(this, AppSettings::warnWbTest(), proceedTitle(), proceedText()))
         return;
 
     progressDialog = new ProgressUpload(true, nullptr);
     progressDialog->setLabelText(testProgressText());
-    setLabel(ui.writeBlockTestResult, {testInProgressText(), false});
+    PageTexts::showLabelText(ui.writeBlockTestResult, PageTexts::LabelText::plain(testInProgressText()));
 
     writeBlockTest = new WriteBlockTest();
     workerThread = new WorkerThread(writeBlockTest);
