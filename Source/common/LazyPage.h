@@ -28,7 +28,7 @@ private:
     // form, its fixed texts and connections, and the page's first state.
     virtual void buildForm() = 0;
 
-    bool formBuilt = false;
+    bool m_formBuilt = false;
 };
 
 #endif

@@ -31,7 +31,7 @@ protected:
 private:
     void fitStatus(bool growOnly);
 
-    QStringList history; // every non-empty status shown, in order
+    QStringList m_history; // every non-empty status shown, in order
 };
 
 #endif

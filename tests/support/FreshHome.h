@@ -9,14 +9,14 @@
 
 class FreshHome {
 public:
-    FreshHome() : old(qgetenv("HOME")) { qputenv("HOME", dir.path().toUtf8()); }
-    ~FreshHome() { qputenv("HOME", old); }
-    QString path() const { return dir.path(); }
-    QString appData() const { return dir.path() + "/Library/Application Support/Tovra/Lumaris"; }
+    FreshHome() : mOld(qgetenv("HOME")) { qputenv("HOME", mDir.path().toUtf8()); }
+    ~FreshHome() { qputenv("HOME", mOld); }
+    QString path() const { return mDir.path(); }
+    QString appData() const { return mDir.path() + "/Library/Application Support/Tovra/Lumaris"; }
 
 private:
-    QTemporaryDir dir;
-    QByteArray old;
+    QTemporaryDir mDir;
+    QByteArray mOld;
 };
 
 #endif

@@ -20,8 +20,8 @@ public:
     void clear();
 
 private:
-    QTemporaryDir m_folder;
-    QByteArray m_path; // PATH before
+    QTemporaryDir mFolder;
+    QByteArray mPath; // PATH before
 };
 
 #endif
