@@ -1,5 +1,4 @@
-#ifndef LAZYPAGE_H
-#define LAZYPAGE_H
+#pragma once
 
 #include <QWidget>
 
@@ -30,5 +29,3 @@ private:
 
     bool m_formBuilt = false;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef PAGETEXTS_H
-#define PAGETEXTS_H
+#pragma once
 
 #include <QString>
 
@@ -57,5 +56,3 @@ constexpr const char *kUwbPlaceholderSerialA = "00000000001A";
 constexpr const char *kUwbPlaceholderSerialB = "00000000001B";
 
 } // namespace PageTexts
-
-#endif

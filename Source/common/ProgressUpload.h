@@ -1,5 +1,4 @@
-#ifndef PROGRESSUPLOAD_H
-#define PROGRESSUPLOAD_H
+#pragma once
 
 #include <QProgressDialog>
 #include <QStringList>
@@ -33,5 +32,3 @@ private:
 
     QStringList m_history; // every non-empty status shown, in order
 };
-
-#endif

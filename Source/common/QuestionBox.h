@@ -1,5 +1,4 @@
-#ifndef QUESTIONBOX_H
-#define QUESTIONBOX_H
+#pragma once
 
 #include <QMessageBox>
 #include <QString>
@@ -13,5 +12,3 @@ bool goAhead(QWidget *parent, bool ask, const QString &title, const QString &tex
              QMessageBox::StandardButton defaultButton = QMessageBox::Yes);
 
 } // namespace QuestionBox
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef RATELIMIT_H
-#define RATELIMIT_H
+#pragma once
 
 #include <QtGlobal>
 
@@ -17,5 +16,3 @@ struct RateLimit {
     static RateLimit decide(int requestCount, int freeChecks, quint64 windowMs, quint64 nowMs,
                             quint64 lastCheckMs);
 };
-
-#endif

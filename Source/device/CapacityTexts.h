@@ -1,5 +1,4 @@
-#ifndef CAPACITYTEXTS_H
-#define CAPACITYTEXTS_H
+#pragma once
 
 #include <QString>
 #include <cstdint>
@@ -54,5 +53,3 @@ QString readWriteStatusText(int status);
 QString readWriteModeText(int mode);
 
 } // namespace CapacityTexts
-
-#endif

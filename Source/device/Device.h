@@ -1,5 +1,4 @@
-#ifndef DEVICE_H
-#define DEVICE_H
+#pragma once
 
 #include "DeviceInfo.h"
 
@@ -40,5 +39,3 @@ struct Device : DeviceInfo {
 
 static_assert(sizeof(Device) >= sizeof(DeviceInfo) + sizeof(int),
               "writeBlockResult must not share DeviceInfo's bytes");
-
-#endif

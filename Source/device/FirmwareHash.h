@@ -1,5 +1,4 @@
-#ifndef FIRMWAREHASH_H
-#define FIRMWAREHASH_H
+#pragma once
 
 #include <QString>
 
@@ -26,5 +25,3 @@ bool hasFirmwareHash(const QString &hash);
 void storeFirmwareHash(DeviceInfo *info, const QString &hash);
 
 } // namespace FirmwareHash
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef IDENTIFICATIONRULES_H
-#define IDENTIFICATIONRULES_H
+#pragma once
 
 #include <QString>
 
@@ -41,5 +40,3 @@ int firmwareProductCode(const QString &modelCode);
 int convertProductId(int reportedId);
 
 } // namespace IdentificationRules
-
-#endif

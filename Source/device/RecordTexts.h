@@ -1,5 +1,4 @@
-#ifndef RECORDTEXT_H
-#define RECORDTEXT_H
+#pragma once
 
 #include <QString>
 #include <QStringList>
@@ -56,5 +55,3 @@ QString oneLineText(QString text);
 QStringList volumeNames(const DiskInfo &disk);
 
 } // namespace RecordTexts
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef APPSTARTUP_H
-#define APPSTARTUP_H
+#pragma once
 
 #include <QString>
 
@@ -16,5 +15,3 @@ void configure(QApplication &app);
 QString styleSheet();
 
 } // namespace AppStartup
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef MAINWINDOWRULES_H
-#define MAINWINDOWRULES_H
+#pragma once
 
 #include <QDateTime>
 #include <QString>
@@ -80,5 +79,3 @@ QString incompatibleReasonText(int reason);
 QString incompatibleDeviceText(const IncompatibleDevice &device);
 
 } // namespace MainWindowRules
-
-#endif

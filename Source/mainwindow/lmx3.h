@@ -1,5 +1,4 @@
-#ifndef LMX3_H
-#define LMX3_H
+#pragma once
 
 #include <QList>
 #include <QMainWindow>
@@ -74,5 +73,3 @@ private:
     // The start-up update check waits for the first scan and its boxes.
     bool m_appCheckAfterScan = false;
 };
-
-#endif

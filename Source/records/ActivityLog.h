@@ -1,5 +1,4 @@
-#ifndef ACTIVITYLOG_H
-#define ACTIVITYLOG_H
+#pragma once
 
 #include <QDateTime>
 #include <QList>
@@ -49,5 +48,3 @@ private:
 
     LogDeviceRecord m_current;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef APPSETTINGS_H
-#define APPSETTINGS_H
+#pragma once
 
 #include <QtGlobal>
 
@@ -30,5 +29,3 @@ void setLastFirmwareCheck(qulonglong msecsSinceEpoch);
 void setLastAppCheck(qulonglong msecsSinceEpoch);
 
 } // namespace AppSettings
-
-#endif

@@ -2,8 +2,7 @@
 // for a whole optional row or line. The HTML is kept as reports have always
 // been written, its odd tags and two misspelt labels included.
 // $(version), $(company) and $(site) are the footer's.
-#ifndef DEVICEREPORTTEMPLATES_H
-#define DEVICEREPORTTEMPLATES_H
+#pragma once
 
 namespace DeviceReportTemplates {
 
@@ -113,5 +112,3 @@ const char *const TextFooter =
     "*********************************************************************";
 
 } // namespace DeviceReportTemplates
-
-#endif

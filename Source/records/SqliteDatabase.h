@@ -1,5 +1,4 @@
-#ifndef SQLITEDATABASE_H
-#define SQLITEDATABASE_H
+#pragma once
 
 #include <QHash>
 #include <QList>
@@ -100,5 +99,3 @@ private:
     bool m_lastFailed = false;
     std::function<void()> m_onFailure;
 };
-
-#endif

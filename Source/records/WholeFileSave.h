@@ -1,5 +1,4 @@
-#ifndef WHOLEFILESAVE_H
-#define WHOLEFILESAVE_H
+#pragma once
 
 #include <QByteArray>
 #include <QString>
@@ -14,5 +13,3 @@ namespace WholeFileSave {
 bool saveWholeFile(const QString &path, const QByteArray &bytes);
 
 } // namespace WholeFileSave
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef CHILDPROCESS_H
-#define CHILDPROCESS_H
+#pragma once
 
 #include <QByteArray>
 #include <QString>
@@ -36,5 +35,3 @@ private:
     int m_exitCode = -1;
     QByteArray m_output;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SCANRULES_H
-#define SCANRULES_H
+#pragma once
 
 struct Device;
 
@@ -13,5 +12,3 @@ namespace ScanRules {
 bool fetchesSmartDataAfterScan(const Device &device);
 
 } // namespace ScanRules
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef WRITEBLOCKTEST_H
-#define WRITEBLOCKTEST_H
+#pragma once
 
 #include <QObject>
 #include <QString>
@@ -85,5 +84,3 @@ private:
     WriteBlockTestPaths m_paths;
     int m_processTimeoutMs = kProcessTimeoutMs;
 };
-
-#endif

@@ -1,8 +1,7 @@
 // Points HOME at an empty temporary folder for as long as it lives, so that
 // each case starts without an application-data folder or database. (The
 // process as a whole already has a home of its own: TestHome.cpp.)
-#ifndef TESTS_SUPPORT_FRESHHOME_H
-#define TESTS_SUPPORT_FRESHHOME_H
+#pragma once
 
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -18,5 +17,3 @@ private:
     QTemporaryDir mDir;
     QByteArray mOld;
 };
-
-#endif

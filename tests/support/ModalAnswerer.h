@@ -2,8 +2,7 @@
 // come up, and keeps what each one said, so that GUI tests can run code that
 // asks questions without anyone at the keyboard. (Save-file questions are
 // answered by SaveFileAnswerer.)
-#ifndef TESTS_SUPPORT_MODALANSWERER_H
-#define TESTS_SUPPORT_MODALANSWERER_H
+#pragma once
 
 #include <QList>
 #include <QMessageBox>
@@ -56,5 +55,3 @@ private:
     QMessageBox::StandardButton mDefaultBoxAnswer = QMessageBox::No;
     std::function<void(QDialog *)> mDialogHandler;
 };
-
-#endif

@@ -1,8 +1,7 @@
 // The program's record of a scanned device (Device) made from a sample of
 // SampleDeviceInfo.h, with the outcome of its last write-block test:
 //     const Device d = sample::device(sample::usbWriteBlocker(), WriteBlockResult::kWriteBlocked);
-#ifndef TESTS_SUPPORT_SAMPLEDEVICE_H
-#define TESTS_SUPPORT_SAMPLEDEVICE_H
+#pragma once
 
 #include "device/Device.h"
 #include "SampleDeviceInfo.h"
@@ -19,5 +18,3 @@ inline Device device(const DeviceInfo &info, int writeBlockResult = WriteBlockRe
 }
 
 } // namespace sample
-
-#endif

@@ -1,8 +1,7 @@
 // Runs the stand-in for the maker's services (tools/services) on an answer
 // file as a child process, as scripts/run-demo does, until it goes. Needs the
 // update-service clients' headers (a test that links lmxservices).
-#ifndef TESTS_SUPPORT_SERVICESTANDINPROCESS_H
-#define TESTS_SUPPORT_SERVICESTANDINPROCESS_H
+#pragma once
 
 #include <QProcess>
 #include <QString>
@@ -39,5 +38,3 @@ private:
     QProcess mProcess;
     QString mOrigin;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef ABOUTPAGETEXTS_H
-#define ABOUTPAGETEXTS_H
+#pragma once
 
 #include <QString>
 #include <QtGlobal>
@@ -34,5 +33,3 @@ QString tooManyRequestsText(int minutes);
 bool newerReleaseOffered(const app::AppUpdateInfo &info);
 
 } // namespace AboutPageTexts
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DRIVEPAGETEXTS_H
-#define DRIVEPAGETEXTS_H
+#pragma once
 
 #include <QString>
 
@@ -52,5 +51,3 @@ struct Status {
 Status status(const Device &dev);
 
 } // namespace DrivePageTexts
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef FIRMWAREPAGETEXTS_H
-#define FIRMWAREPAGETEXTS_H
+#pragma once
 
 #include <QString>
 
@@ -68,5 +67,3 @@ QString tunewrightMessage(bool launchMode);
 QString couldNotOpenLinkText();
 
 } // namespace FirmwarePageTexts
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef WIDGETFIRMWARE_H
-#define WIDGETFIRMWARE_H
+#pragma once
 
 #include <QPointer>
 #include <QString>
@@ -56,5 +55,3 @@ private:
     int m_requestCount = 0;
     FirmwarePageTexts::CheckedDevice m_checked; // what m_soap was asked about
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef HPADCOPAGETEXTS_H
-#define HPADCOPAGETEXTS_H
+#pragma once
 
 #include <QString>
 
@@ -27,5 +26,3 @@ enum ModeButton { LeaveInPlace, TempBypassHpa, PermUnhideHpa, PermUnhideHpaDco }
 ModeButton modeButton(int mode);
 
 } // namespace HpaDcoPageTexts
-
-#endif

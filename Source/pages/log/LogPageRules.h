@@ -1,5 +1,4 @@
-#ifndef LOGPAGERULES_H
-#define LOGPAGERULES_H
+#pragma once
 
 #include <QByteArray>
 #include <QList>
@@ -55,5 +54,3 @@ QByteArray selectedDeviceFile(const QString &shownText);
 QByteArray allDevicesFile(const QStringList &lines);
 
 } // namespace LogPageRules
-
-#endif

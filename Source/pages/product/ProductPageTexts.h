@@ -1,5 +1,4 @@
-#ifndef PRODUCTPAGETEXTS_H
-#define PRODUCTPAGETEXTS_H
+#pragma once
 
 #include <QString>
 
@@ -59,5 +58,3 @@ QString testProgressText();
 QString testInProgressText();
 
 } // namespace ProductPageTexts
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef WIDGETPRODUCT_H
-#define WIDGETPRODUCT_H
+#pragma once
 
 #include <QString>
 
@@ -63,5 +62,3 @@ private:
     QString m_firstVolumeName;
     int m_pollIntervalMs = kPollIntervalMs;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SETTINGSPAGERULES_H
-#define SETTINGSPAGERULES_H
+#pragma once
 
 #include <QString>
 
@@ -51,5 +50,3 @@ QString changeStatus(const SettingsControls &snapshot, const SettingsControls &c
 QString saveStatus(const SettingsControls &saved, const SettingsControls &readBack);
 
 } // namespace SettingsPageRules
-
-#endif
