@@ -14,8 +14,9 @@ bool sectorSizeKnown(int sectorSize)
     return sectorSize > 0;
 }
 
-// Sum of the mounted file systems' sizes in sectors, or kUnknownCount when there is
-// nothing to sum, a volume does not report its size, or the sum overflows.
+// Sum of the mounted file systems' sizes in sectors, or kUnknownCount when
+// there is nothing to sum, a volume does not report its size, or the sum
+// overflows.
 uint64_t visibleFromVolumes(const DiskInfo &disk, int sectorSize)
 {
     const int count = disk.volumeCount < 32 ? disk.volumeCount : 32;
@@ -29,9 +30,9 @@ uint64_t visibleFromVolumes(const DiskInfo &disk, int sectorSize)
     return bytes / uint64_t(sectorSize);
 }
 
-// max - (hpa + dco) - visible, or kUnknownCount when a part is unknown or the parts
-// add up to more than max (a drive reporting 0 while it spins up, or a 28-bit
-// max): a wrapped difference would read as an enormous free area.
+// max - (hpa + dco) - visible, or kUnknownCount when a part is unknown or the
+// parts add up to more than max (a drive reporting 0 while it spins up, or a
+// 28-bit max): a wrapped difference would read as an enormous free area.
 uint64_t unusedSectors(uint64_t max, uint64_t hpa, uint64_t dco, uint64_t visible)
 {
     if (max == kUnknownCount || hpa == kUnknownCount || dco == kUnknownCount || visible == kUnknownCount) return kUnknownCount;

@@ -17,9 +17,9 @@ void driveCapacityInfo(const DriveInfo *drive, uint64_t *max, uint64_t *visible,
                        uint64_t *dco, uint64_t *unused, int *sectorSize);
 
 // The bytes of `sectors` sectors of sectorSize bytes each, or kUnknownCount
-// when the count is unknown, the sector size is no size (0, as a
-// drive that reports none has, or negative: all bits set, or 2 GiB and more),
-// or the product does not fit in 64 bits: a wrapped number or a 0 would look
+// when the count is unknown, the sector size is no size (0, as a drive that
+// reports none has, or negative: all bits set, or 2 GiB and more), or the
+// product does not fit in 64 bits: a wrapped number or a 0 would look
 // like a real size.
 uint64_t capacityBytes(uint64_t sectors, int sectorSize);
 
