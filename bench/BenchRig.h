@@ -1,7 +1,6 @@
 // Rigs of many devices for the benchmarks: three docks of the maker to every
 // USB write-blocker, each with a drive and one mounted volume.
-#ifndef BENCH_BENCHRIG_H
-#define BENCH_BENCHRIG_H
+#pragma once
 
 #include <string>
 
@@ -12,5 +11,3 @@ std::string RigXml(int devices);
 bool LoadRig(int devices, const std::string &folder);
 
 } // namespace bench
-
-#endif

@@ -1,7 +1,6 @@
 // The rows of the activity-log benchmarks: ten products of the maker and
 // their entries, the same for the log and for the sqlite3 tool.
-#ifndef BENCH_LOGROWS_H
-#define BENCH_LOGROWS_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -39,5 +38,3 @@ bool RunSqliteTool(const std::string &database, const std::string &scriptPath);
 std::string AskSqliteTool(const std::string &database, const std::string &sql);
 
 } // namespace bench
-
-#endif

@@ -3,8 +3,7 @@
 // table row per figure on standard output ("ROW", then tab-separated: what,
 // figure, baseline, ratio, goal); scripts/bench gathers the rows. Details go
 // to standard error. Nothing here fails on a figure.
-#ifndef BENCH_MEASURE_H
-#define BENCH_MEASURE_H
+#pragma once
 
 #include <functional>
 #include <string>
@@ -49,5 +48,3 @@ bool Smoke();
 int Rounds(int fallback);
 
 } // namespace bench
-
-#endif

@@ -3,8 +3,7 @@
 // every rectangle drawn on the screen, as the server draws it) that covers
 // its visible pixels: the part of it on the screen that no window mapped
 // after it hides.
-#ifndef BENCH_PAINTWATCH_H
-#define BENCH_PAINTWATCH_H
+#pragma once
 
 #include <map>
 #include <string>
@@ -66,5 +65,3 @@ private:
 };
 
 } // namespace bench
-
-#endif

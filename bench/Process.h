@@ -1,7 +1,6 @@
 // Runs another program for a benchmark: to its end (Run), or started and
 // watched while it runs (Start, PeakKiB, Stop).
-#ifndef BENCH_PROCESS_H
-#define BENCH_PROCESS_H
+#pragma once
 
 #include <string>
 #include <vector>
@@ -40,5 +39,3 @@ void Stop(pid_t pid);
 std::string FindProgram(const std::string &name);
 
 } // namespace bench
-
-#endif

@@ -2,9 +2,6 @@
 // shared library that a benchmark links ahead of the C library, or that
 // another program gets preloaded (LD_PRELOAD), which then writes its count
 // to the file that LMX_BENCH_SYNC_OUT names when it ends.
-#ifndef BENCH_SYNCCOUNT_H
-#define BENCH_SYNCCOUNT_H
+#pragma once
 
 extern "C" long BenchSyncs();
-
-#endif

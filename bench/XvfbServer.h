@@ -1,7 +1,6 @@
 // An X server of the benchmark's own (Xvfb), on the first free display,
 // which it names once it listens; it goes with this object.
-#ifndef BENCH_XVFBSERVER_H
-#define BENCH_XVFBSERVER_H
+#pragma once
 
 #include <string>
 
@@ -26,5 +25,3 @@ private:
 };
 
 } // namespace bench
-
-#endif

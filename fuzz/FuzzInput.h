@@ -1,7 +1,6 @@
 // Copies a fuzz input into a heap buffer of exactly the size a decoder takes
 // (zero-padded or cut), so that the sanitizer sees any access past it.
-#ifndef FUZZ_FUZZINPUT_H
-#define FUZZ_FUZZINPUT_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -14,5 +13,3 @@ inline std::unique_ptr<uint8_t[]> ExactBuffer(const uint8_t *data, size_t size, 
     std::memcpy(buffer.get(), data, size < bufferSize ? size : bufferSize);
     return buffer;
 }
-
-#endif

@@ -2,8 +2,7 @@
 // system, in the library's own terms: registry entries, properties, user-client
 // selectors, buffers and result codes (0 is success). One backend answers it;
 // here that is the simulated rig (platform/rig).
-#ifndef PLATFORM_HOST_H
-#define PLATFORM_HOST_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -127,5 +126,3 @@ void SleepMs(uint32_t milliseconds);
 void SetSleeper(std::function<void(uint32_t)> sleeper);
 
 } // namespace host
-
-#endif

@@ -3,7 +3,7 @@
 
 LMX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 LMX_PACKAGES=(cmake ninja-build make g++ pkg-config qtbase5-dev libsqlite3-dev libtinyxml2-dev
-              gsoap libgsoap-dev clang libclang-rt-14-dev qt5-image-formats-plugins
+              gsoap libgsoap-dev clang libclang-rt-14-dev clang-format qt5-image-formats-plugins
               xvfb libx11-dev libxdamage-dev)
 LMX_JOBS=$(nproc 2>/dev/null || echo 4)
 

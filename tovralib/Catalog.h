@@ -1,8 +1,7 @@
 // The device catalog: which products the maker makes and how to name them.
 // One process-wide list, filled from the built-in XML document (or a file)
 // when the library starts and emptied when it stops; read-only in between.
-#ifndef TOVRALIB_CATALOG_H
-#define TOVRALIB_CATALOG_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -55,5 +54,3 @@ CatalogEntry FindCatalogEntryByHvCode(const char *code);
 // The built-in document, exactly as it stands in the source tree.
 extern const unsigned char kBuiltinCatalog[];
 extern const size_t kBuiltinCatalogSize;
-
-#endif

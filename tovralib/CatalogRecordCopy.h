@@ -1,6 +1,5 @@
 // The flat interface's copy of a catalog lookup, for its two catalog calls.
-#ifndef TOVRALIB_CATALOGRECORDCOPY_H
-#define TOVRALIB_CATALOGRECORDCOPY_H
+#pragma once
 
 #include "Catalog.h"
 #include "tovralib.h"
@@ -8,5 +7,3 @@
 // Fills the record and gives 1 when the entry was found, else gives 0 and
 // leaves the record alone.
 int32_t CopyCatalogRecord(const CatalogEntry &entry, CatalogRecord *record);
-
-#endif

@@ -1,6 +1,5 @@
 // The library's console dump of its device list.
-#ifndef TOVRALIB_DEVICEDUMP_H
-#define TOVRALIB_DEVICEDUMP_H
+#pragma once
 
 #include "DeviceInfo.h"
 
@@ -8,5 +7,3 @@
 #include <vector>
 
 void DumpDeviceList(const std::vector<DeviceInfo> &devices, FILE *out);
-
-#endif

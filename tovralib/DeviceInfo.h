@@ -1,8 +1,7 @@
 // The records the device library hands out, one definition for the library
 // and the application. Plain structures: copying the bytes copies the record,
 // so no pointers, no owned memory and no virtual functions may be added.
-#ifndef TOVRALIB_DEVICEINFO_H
-#define TOVRALIB_DEVICEINFO_H
+#pragma once
 
 #include <cstdint>
 #include <cstring>
@@ -167,5 +166,3 @@ TOVRALIB_PLAIN_RECORD(DockInfo);
 TOVRALIB_PLAIN_RECORD(DeviceInfo);
 
 #undef TOVRALIB_PLAIN_RECORD
-
-#endif

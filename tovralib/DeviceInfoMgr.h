@@ -2,8 +2,7 @@
 // its driver, reads each one (docks with the dock requests, USB write-blockers
 // with their own), adds the drive's volumes and sector size, and keeps one
 // DeviceInfo per device in scan order. One thread at a time.
-#ifndef TOVRALIB_DEVICEINFOMGR_H
-#define TOVRALIB_DEVICEINFOMGR_H
+#pragma once
 
 #include "DeviceInfo.h"
 #include "Host.h"
@@ -71,5 +70,3 @@ private:
 // Reads one dock on an open connection: dock record, IDENTIFY data and, when
 // asked, SMART data. False when the record cannot be read or decoded.
 bool GetDeviceInfo(host::Connection connection, DeviceInfo &info, bool wantSmart);
-
-#endif

@@ -1,8 +1,7 @@
 // The buffers a dock returns through the driver's user client: the dock
 // record, the drive's IDENTIFY DEVICE data and its SMART data, and the two
 // conversions applied to them as they arrive. Pure functions on raw bytes.
-#ifndef TOVRALIB_DOCKRECORD_H
-#define TOVRALIB_DOCKRECORD_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -63,5 +62,3 @@ bool ConvertDockRecord(uint8_t record[kDockRecordSize]);
 // Exchanges the two bytes of the IDENTIFY text words (serial number,
 // firmware revision, model number) so that the texts read in order.
 void SwapIdentifyTextWords(uint8_t identify[kIdentifyDataSize]);
-
-#endif

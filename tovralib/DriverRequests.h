@@ -1,8 +1,7 @@
 // The dock requests of the driver's user client. Each read offers the driver
 // a zeroed buffer of kDriverBufferSize bytes and hands on the part the record
 // uses.
-#ifndef TOVRALIB_DRIVERREQUESTS_H
-#define TOVRALIB_DRIVERREQUESTS_H
+#pragma once
 
 #include "DockRecord.h"
 #include "Host.h"
@@ -21,5 +20,3 @@ bool DriverReadDockRecord(host::Connection connection, uint8_t record[kDockRecor
 bool DriverReadIdentify(host::Connection connection, uint8_t identify[kIdentifyBufferSize]);
 // The SMART data as delivered.
 bool DriverReadSmart(host::Connection connection, uint8_t smart[kSmartBufferSize]);
-
-#endif

@@ -1,7 +1,6 @@
 // Copying texts between fixed-size fields: never past the source field,
 // never past the destination, always NUL-terminated.
-#ifndef TOVRALIB_TEXTCOPY_H
-#define TOVRALIB_TEXTCOPY_H
+#pragma once
 
 #include <cstddef>
 #include <cstring>
@@ -38,5 +37,3 @@ inline std::string FieldText(const char (&field)[N])
 {
     return std::string(field, strnlen(field, N));
 }
-
-#endif

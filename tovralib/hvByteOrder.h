@@ -1,7 +1,6 @@
 // Byte-order helpers. Device records state their byte order explicitly, so
 // every multi-byte number is read through one of these, never by casting.
-#ifndef TOVRALIB_HVBYTEORDER_H
-#define TOVRALIB_HVBYTEORDER_H
+#pragma once
 
 #include <cstdint>
 #include <cstring>
@@ -53,5 +52,3 @@ inline uint64_t Swap64(uint64_t v)
 {
     return uint64_t(Swap32(uint32_t(v))) << 32 | Swap32(uint32_t(v >> 32));
 }
-
-#endif

@@ -1,7 +1,6 @@
 // Formatting into a ring of static buffers, so that log and assertion texts
 // need no heap. A returned text stays valid until eight further calls.
-#ifndef TOVRALIB_HVFORMAT_H
-#define TOVRALIB_HVFORMAT_H
+#pragma once
 
 #include <cstddef>
 
@@ -12,5 +11,3 @@ constexpr size_t kFormatBufferSize = 512;
 const char *FormatToRing(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // At most 509 wide characters and the terminator.
 const wchar_t *FormatToRingW(const wchar_t *format, ...);
-
-#endif

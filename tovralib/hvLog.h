@@ -1,7 +1,6 @@
 // The console log of the USB write-blocker client: one line on standard
 // output per call, "[UWB] <LEVEL>: " and the text.
-#ifndef TOVRALIB_HVLOG_H
-#define TOVRALIB_HVLOG_H
+#pragma once
 
 #include <cstdint>
 
@@ -16,5 +15,3 @@ enum UwbLogLevel : int32_t {
 // Levels outside 0 to 4 print the text without a prefix.
 void UwbLog(int32_t level, const char *text);
 void UwbLogW(int32_t level, const wchar_t *text);
-
-#endif

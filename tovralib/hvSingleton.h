@@ -1,8 +1,7 @@
 // A lazily created process-wide instance of T, where T derives from
 // hvSingleton<T>. Not locked: callers create and destroy it from one thread
 // at a time.
-#ifndef TOVRALIB_HVSINGLETON_H
-#define TOVRALIB_HVSINGLETON_H
+#pragma once
 
 #include <cstdlib>
 
@@ -42,5 +41,3 @@ private:
 
     static inline T *mInstance = nullptr;
 };
-
-#endif

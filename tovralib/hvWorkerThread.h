@@ -2,8 +2,7 @@
 // The object must outlive its thread: a derived class calls Join() first thing
 // in its destructor, and an owner that cannot wait any longer hands the object
 // over with DeleteWhenFinished(), after which the thread frees it.
-#ifndef TOVRALIB_HVWORKERTHREAD_H
-#define TOVRALIB_HVWORKERTHREAD_H
+#pragma once
 
 #include <pthread.h>
 
@@ -49,5 +48,3 @@ private:
     bool mHandedOver;
     mutable pthread_mutex_t mStateLock;
 };
-
-#endif

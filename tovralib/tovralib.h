@@ -2,8 +2,7 @@
 // library. Results: 1 success, 0 failure, a count, or -1 where no count can be
 // given. Texts are copied into the caller's buffer, cut to its length less one
 // and always NUL-terminated. Not safe to call from two threads at once.
-#ifndef TOVRALIB_TOVRALIB_H
-#define TOVRALIB_TOVRALIB_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -90,5 +89,3 @@ int32_t LibGetModelCode(int32_t index, char *buffer, size_t length);
 int32_t LibGetHpaDcoMode(int32_t index, int32_t *mode);
 // Prints every record to standard output.
 void LibDumpDevices();
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef APPCLOCK_H
-#define APPCLOCK_H
+#pragma once
 
 #include <QtGlobal>
 
@@ -18,5 +17,3 @@ qint64 currentMSecsSinceEpoch();
 void setClock(std::function<qint64()> clock);
 
 } // namespace AppClock
-
-#endif

@@ -13,9 +13,9 @@ void LazyPage::setVisible(bool visible)
 
 void LazyPage::ensureForm()
 {
-    if (formBuilt) return;
+    if (m_formBuilt) return;
     // Set first: building shows children, which must not build again.
-    formBuilt = true;
+    m_formBuilt = true;
     buildForm();
 }
 
@@ -23,7 +23,7 @@ bool LazyPage::event(QEvent *event)
 {
     // Appearing with its window: the children the form adds now show as
     // they would have with the page, unless the form hid them.
-    if (event->type() == QEvent::Show && !formBuilt) {
+    if (event->type() == QEvent::Show && !m_formBuilt) {
         ensureForm();
         if (layout()) layout()->activate();
         for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))

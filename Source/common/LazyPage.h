@@ -1,5 +1,4 @@
-#ifndef LAZYPAGE_H
-#define LAZYPAGE_H
+#pragma once
 
 #include <QWidget>
 
@@ -28,7 +27,5 @@ private:
     // form, its fixed texts and connections, and the page's first state.
     virtual void buildForm() = 0;
 
-    bool formBuilt = false;
+    bool m_formBuilt = false;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef MAKER_H
-#define MAKER_H
+#pragma once
 
 #include <QString>
 
@@ -24,5 +23,3 @@ QString productPage();
 QString tunewrightDownloadPage();
 
 } // namespace Maker
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef PROGRAMFOLDER_H
-#define PROGRAMFOLDER_H
+#pragma once
 
 #include <QString>
 
@@ -15,5 +14,3 @@ public:
     // brings the real one back. GUI thread only.
     static void setPath(const QString &folder);
 };
-
-#endif

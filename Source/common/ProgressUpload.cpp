@@ -31,7 +31,7 @@ ProgressUpload::ProgressUpload(bool busy, QWidget *parent)
     setWindowTitle(QStringLiteral("DO NOT UNPLUG DEVICE"));
     setBusy(busy);
     setFixedSize(kWidth, kHeight);
-    history.clear();
+    m_history.clear();
     // QProgressDialog shows itself a few seconds after construction, and
     // again after a value at its minimum, even when its user has closed it in
     // the meantime. This dialog appears only when its user shows it: one that
@@ -121,7 +121,7 @@ void ProgressUpload::setProgress(int progress, QString status)
 {
     if (!status.isEmpty()) {
         setLabelText(status);
-        history.append(status);
+        m_history.append(status);
     }
     setValue(progress);
 }
@@ -133,5 +133,5 @@ void ProgressUpload::setProgress(int progress, const char *status)
 
 QStringList ProgressUpload::labelHistory() const
 {
-    return history;
+    return m_history;
 }

@@ -1,5 +1,4 @@
-#ifndef PROGRESSUPLOAD_H
-#define PROGRESSUPLOAD_H
+#pragma once
 
 #include <QProgressDialog>
 #include <QStringList>
@@ -31,7 +30,5 @@ protected:
 private:
     void fitStatus(bool growOnly);
 
-    QStringList history; // every non-empty status shown, in order
+    QStringList m_history; // every non-empty status shown, in order
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef PROGRESSUPLOADHANDLER_H
-#define PROGRESSUPLOADHANDLER_H
+#pragma once
 
 #include <QObject>
 #include <QString>
@@ -16,5 +15,3 @@ public:
 signals:
     void progressChanged(int progress, QString status);
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef QPROGRESSINDICATOR_H
-#define QPROGRESSINDICATOR_H
+#pragma once
 
 #include <QColor>
 #include <QRect>
@@ -52,5 +51,3 @@ private:
     bool m_displayedWhenStopped = false;
     QColor m_color = Qt::black;
 };
-
-#endif

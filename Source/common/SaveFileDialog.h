@@ -1,5 +1,4 @@
-#ifndef SAVEFILEDIALOG_H
-#define SAVEFILEDIALOG_H
+#pragma once
 
 #include <QFileDialog>
 #include <QString>
@@ -26,5 +25,3 @@ public:
     // empty function brings the dialog back. GUI thread only.
     static void setAnswer(Answer answer);
 };
-
-#endif

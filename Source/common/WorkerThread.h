@@ -1,5 +1,4 @@
-#ifndef WORKERTHREAD_H
-#define WORKERTHREAD_H
+#pragma once
 
 #include <QObject>
 
@@ -48,5 +47,3 @@ private:
     QObject *m_worker;
     bool m_running = false;
 };
-
-#endif

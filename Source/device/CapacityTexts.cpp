@@ -1,8 +1,10 @@
 #include "device/CapacityTexts.h"
 
-namespace {
+#include "device/Device.h"
 
-const uint64_t Unknown = UINT64_MAX;
+namespace CapacityTexts {
+
+namespace {
 
 // A sector holds at least one byte; a size of 0 (not reported) or one that is
 // negative as the signed number the pages get (all bits set, or 2 GiB and
@@ -12,28 +14,29 @@ bool sectorSizeKnown(int sectorSize)
     return sectorSize > 0;
 }
 
-// Sum of the mounted file systems' sizes in sectors, or Unknown when there is
-// nothing to sum, a volume does not report its size, or the sum overflows.
+// Sum of the mounted file systems' sizes in sectors, or kUnknownCount when
+// there is nothing to sum, a volume does not report its size, or the sum
+// overflows.
 uint64_t visibleFromVolumes(const DiskInfo &disk, int sectorSize)
 {
     const int count = disk.volumeCount < 32 ? disk.volumeCount : 32;
-    if (count < 1 || !sectorSizeKnown(sectorSize)) return Unknown;
+    if (count < 1 || !sectorSizeKnown(sectorSize)) return kUnknownCount;
     uint64_t bytes = 0;
     for (int i = 0; i < count; ++i) {
         const uint64_t total = disk.volumes[i].totalBytes;
-        if (total == Unknown || bytes > Unknown - 1 - total) return Unknown;
+        if (total == kUnknownCount || bytes > kUnknownCount - 1 - total) return kUnknownCount;
         bytes += total;
     }
     return bytes / uint64_t(sectorSize);
 }
 
-// max - (hpa + dco) - visible, or Unknown when a part is unknown or the parts
-// add up to more than max (a drive reporting 0 while it spins up, or a 28-bit
-// max): a wrapped difference would read as an enormous free area.
+// max - (hpa + dco) - visible, or kUnknownCount when a part is unknown or the
+// parts add up to more than max (a drive reporting 0 while it spins up, or a
+// 28-bit max): a wrapped difference would read as an enormous free area.
 uint64_t unusedSectors(uint64_t max, uint64_t hpa, uint64_t dco, uint64_t visible)
 {
-    if (max == Unknown || hpa == Unknown || dco == Unknown || visible == Unknown) return Unknown;
-    if (hpa > max || dco > max - hpa || visible > max - hpa - dco) return Unknown;
+    if (max == kUnknownCount || hpa == kUnknownCount || dco == kUnknownCount || visible == kUnknownCount) return kUnknownCount;
+    if (hpa > max || dco > max - hpa || visible > max - hpa - dco) return kUnknownCount;
     return max - hpa - dco - visible;
 }
 
@@ -44,7 +47,7 @@ void driveCapacityInfo(const DriveInfo *drive, uint64_t *max, uint64_t *visible,
 {
     if (!drive) return;
     uint64_t vis = drive->visibleCapacity;
-    if (vis == Unknown) vis = visibleFromVolumes(drive->disk, int(drive->blockSize));
+    if (vis == kUnknownCount) vis = visibleFromVolumes(drive->disk, int(drive->blockSize));
     const uint64_t u = unusedSectors(drive->maxCapacity, drive->hpaSize, drive->dcoSize, vis);
 
     if (sectorSize) *sectorSize = int(drive->blockSize);
@@ -58,9 +61,9 @@ void driveCapacityInfo(const DriveInfo *drive, uint64_t *max, uint64_t *visible,
 uint64_t capacityBytes(uint64_t sectors, int sectorSize)
 {
     uint64_t bytes = 0;
-    if (sectors == Unknown || !sectorSizeKnown(sectorSize) ||
+    if (sectors == kUnknownCount || !sectorSizeKnown(sectorSize) ||
         __builtin_mul_overflow(sectors, uint64_t(sectorSize), &bytes))
-        return Unknown;
+        return kUnknownCount;
     return bytes;
 }
 
@@ -88,6 +91,15 @@ DriveStatus driveStatusValues(const DriveInfo &drive)
     return s;
 }
 
+QString healthText(int32_t health)
+{
+    switch (health) {
+    case 0: return QStringLiteral("Healthy");
+    case 1: return QStringLiteral("Failing");
+    default: return QString();
+    }
+}
+
 QString hpaDcoModeText(int mode)
 {
     switch (mode) {
@@ -102,8 +114,19 @@ QString hpaDcoModeText(int mode)
 QString readWriteStatusText(int status)
 {
     switch (status) {
-    case 0: return QStringLiteral("Read/write");
-    case 1: return QStringLiteral("Write-blocked");
+    case DockMode::kReadWrite: return QStringLiteral("Read/write");
+    case DockMode::kWriteBlocked: return QStringLiteral("Write-blocked");
     default: return QString();
     }
 }
+
+QString readWriteModeText(int mode)
+{
+    switch (mode) {
+    case DockMode::kReadWrite: return QStringLiteral("Read/write mode");
+    case DockMode::kWriteBlocked: return QStringLiteral("Write-blocked");
+    default: return QString();
+    }
+}
+
+} // namespace CapacityTexts

@@ -1,8 +1,10 @@
 #include "device/FirmwareHash.h"
 
 #include "DeviceInfo.h"
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 #include "tovralib.h"
+
+namespace FirmwareHash {
 
 void readFirmwareHash(int diskNumber, QString *hash)
 {
@@ -11,7 +13,7 @@ void readFirmwareHash(int diskNumber, QString *hash)
     // result, and always terminated within the buffer.
     char buffer[40] = {};
     LibGetFirmwareHash(diskNumber, buffer, sizeof buffer);
-    *hash = fieldText(buffer, sizeof buffer - 1);
+    *hash = RecordTexts::fieldText(buffer, sizeof buffer - 1);
 }
 
 bool isKnownFirmwareHash(const QString &hash)
@@ -34,8 +36,10 @@ bool hasFirmwareHash(const QString &hash)
 void storeFirmwareHash(DeviceInfo *info, const QString &hash)
 {
     if (!info) return;
-    setFieldText(info->dock.hashText, hash);
+    RecordTexts::setFieldText(info->dock.hashText, hash);
     // Judged on what was stored: a longer text may begin with the zeros.
-    if (!hasFirmwareHash(fieldText(info->dock.hashText)))
-        setFieldText(info->dock.hashText, QString());
+    if (!hasFirmwareHash(RecordTexts::fieldText(info->dock.hashText)))
+        RecordTexts::setFieldText(info->dock.hashText, QString());
 }
+
+} // namespace FirmwareHash

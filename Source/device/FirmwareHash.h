@@ -1,9 +1,10 @@
-#ifndef FIRMWAREHASH_H
-#define FIRMWAREHASH_H
+#pragma once
 
 #include <QString>
 
 struct DeviceInfo;
+
+namespace FirmwareHash {
 
 // Reads the firmware hash of the USB write-blocker on the given disk through
 // the device library (which it uses without starting it; the caller keeps
@@ -23,4 +24,4 @@ bool hasFirmwareHash(const QString &hash);
 // an empty text, as is an empty one.
 void storeFirmwareHash(DeviceInfo *info, const QString &hash);
 
-#endif
+} // namespace FirmwareHash

@@ -4,8 +4,10 @@
 
 #include <cstring>
 
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 #include "tovralib.h"
+
+namespace IdentificationRules {
 
 namespace {
 
@@ -15,10 +17,10 @@ constexpr int kBridgeUsbVendorId = 0x0928;
 template <size_t N>
 void cleanField(char (&field)[N], const QString &pattern, bool trimFirst)
 {
-    QString text = fieldText(field);
+    QString text = RecordTexts::fieldText(field);
     if (trimFirst) text = text.trimmed();
     text.remove(QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp));
-    setFieldText(field, text);
+    RecordTexts::setFieldText(field, text);
 }
 
 } // namespace
@@ -141,3 +143,5 @@ int convertProductId(int reportedId)
     const int converted = hex.toInt(&ok, 10);
     return ok ? converted : 0;
 }
+
+} // namespace IdentificationRules

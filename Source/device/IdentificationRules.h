@@ -1,5 +1,4 @@
-#ifndef IDENTIFICATIONRULES_H
-#define IDENTIFICATIONRULES_H
+#pragma once
 
 #include <QString>
 
@@ -11,6 +10,8 @@ struct CatalogRecord;
 // Which devices this program handles, and two product tests for the pages.
 // No state; sanitizeDevice and identifyDevice run on the scan thread while
 // the device library is started.
+
+namespace IdentificationRules {
 
 // Removes from the product name, serial number and vendor text every
 // character that the pages, reports and logs should not carry.
@@ -38,4 +39,4 @@ int firmwareProductCode(const QString &modelCode);
 // decimal id: 0x0100 is product 100; digits that are not decimal give 0.
 int convertProductId(int reportedId);
 
-#endif
+} // namespace IdentificationRules

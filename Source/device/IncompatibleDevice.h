@@ -1,5 +1,4 @@
-#ifndef INCOMPATIBLEDEVICE_H
-#define INCOMPATIBLEDEVICE_H
+#pragma once
 
 #include <QString>
 
@@ -18,5 +17,3 @@ struct IncompatibleDevice {
     // The device gave no name or vendor to judge by.
     static constexpr int kNoReason = -1;
 };
-
-#endif

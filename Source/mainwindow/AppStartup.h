@@ -1,5 +1,4 @@
-#ifndef APPSTARTUP_H
-#define APPSTARTUP_H
+#pragma once
 
 #include <QString>
 
@@ -22,5 +21,3 @@ void setWindowIcon();
 QString styleSheet();
 
 } // namespace AppStartup
-
-#endif

@@ -1,7 +1,7 @@
 #include "mainwindow/DeviceSnapshot.h"
 
 #include "device/Device.h"
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 
 DeviceSnapshot::DeviceSnapshot(int productId, const QString &name, const QString &serial,
                                int rwStatus, bool drivePresent, const QString &driveModel,
@@ -13,9 +13,9 @@ DeviceSnapshot::DeviceSnapshot(int productId, const QString &name, const QString
 
 DeviceSnapshot DeviceSnapshot::fromDevice(const Device &d)
 {
-    return DeviceSnapshot(d.dock.productId, fieldText(d.dock.name), fieldText(d.dock.serialNumber),
-                          d.dock.mode, d.drive.present, fieldText(d.drive.disk.model),
-                          fieldText(d.drive.disk.serialNumber));
+    return DeviceSnapshot(d.dock.productId, RecordTexts::fieldText(d.dock.name), RecordTexts::fieldText(d.dock.serialNumber),
+                          d.dock.mode, d.drive.present, RecordTexts::fieldText(d.drive.disk.model),
+                          RecordTexts::fieldText(d.drive.disk.serialNumber));
 }
 
 QList<int> DeviceSnapshot::newOrChanged(const QList<DeviceSnapshot> &previous,

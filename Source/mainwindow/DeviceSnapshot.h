@@ -1,5 +1,4 @@
-#ifndef DEVICESNAPSHOT_H
-#define DEVICESNAPSHOT_H
+#pragma once
 
 #include <QList>
 #include <QString>
@@ -35,5 +34,3 @@ struct DeviceSnapshot {
     QString driveModel;
     QString driveSerial;
 };
-
-#endif

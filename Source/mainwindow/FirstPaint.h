@@ -1,5 +1,4 @@
-#ifndef FIRSTPAINT_H
-#define FIRSTPAINT_H
+#pragma once
 
 class QWidget;
 
@@ -11,5 +10,3 @@ namespace FirstPaint {
 bool waitFor(QWidget *window, int limitMs);
 
 } // namespace FirstPaint
-
-#endif

@@ -30,6 +30,6 @@ void LogFailureNotice::check()
     }
     m_timer.stop();
     m_told = true;
-    QMessageBox::warning(m_window, QString::fromLatin1(LogPage::kLogFailedTitle),
-                         LogPage::logFailedText(m_path));
+    QMessageBox::warning(m_window, QString::fromLatin1(LogPageRules::kLogFailedTitle),
+                         LogPageRules::logFailedText(m_path));
 }

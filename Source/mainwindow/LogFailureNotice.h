@@ -1,5 +1,4 @@
-#ifndef LOGFAILURENOTICE_H
-#define LOGFAILURENOTICE_H
+#pragma once
 
 #include <QObject>
 #include <QTimer>
@@ -31,5 +30,3 @@ private:
     bool m_quiet = false; // the last check found no other modal window
     bool m_told = false;
 };
-
-#endif

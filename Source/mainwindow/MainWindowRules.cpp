@@ -4,7 +4,9 @@
 
 #include "device/Device.h"
 #include "device/IncompatibleDevice.h"
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
+
+namespace MainWindowRules {
 
 namespace {
 
@@ -111,10 +113,10 @@ bool appCheckDue(int frequency, qulonglong lastCheckMs, const QDateTime &now)
 QString deviceEntryText(const Device &device)
 {
     QString entry;
-    if (device.dock.present) entry = fieldText(device.dock.name);
+    if (device.dock.present) entry = RecordTexts::fieldText(device.dock.name);
     if (device.drive.present) {
         if (!entry.isEmpty()) entry += QStringLiteral(" | ");
-        entry += volumeNames(device.drive.disk).join(QStringLiteral(", "));
+        entry += RecordTexts::volumeNames(device.drive.disk).join(QStringLiteral(", "));
     }
     return entry;
 }
@@ -139,3 +141,5 @@ QString incompatibleDeviceText(const IncompatibleDevice &device)
         .arg(device.name, serial, QString::number(device.productId),
              incompatibleReasonText(device.reason));
 }
+
+} // namespace MainWindowRules

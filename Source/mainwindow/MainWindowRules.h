@@ -1,5 +1,4 @@
-#ifndef MAINWINDOWRULES_H
-#define MAINWINDOWRULES_H
+#pragma once
 
 #include <QDateTime>
 #include <QString>
@@ -8,6 +7,8 @@ struct Device;
 struct IncompatibleDevice;
 
 // The main window's texts and decisions, apart from its widgets.
+
+namespace MainWindowRules {
 
 // The pages of the stack, and the entries of the navigation tree.
 enum TabIndex {
@@ -77,4 +78,4 @@ QString incompatibleReasonText(int reason);
 // One rejected device's lines in that box's details.
 QString incompatibleDeviceText(const IncompatibleDevice &device);
 
-#endif
+} // namespace MainWindowRules

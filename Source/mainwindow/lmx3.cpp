@@ -16,7 +16,8 @@
 #include "mainwindow/LogFailureNotice.h"
 #include "mainwindow/MainWindowRules.h"
 #include "common/ProgressUpload.h"
-#include "device/RecordText.h"
+#include "common/QuestionBox.h"
+#include "device/RecordTexts.h"
 #include "common/SaveFileDialog.h"
 #include "common/Version.h"
 #include "common/WorkerThread.h"
@@ -29,6 +30,8 @@
 #include "pages/log/WidgetLog.h"
 #include "pages/product/WidgetProduct.h"
 #include "pages/settings/WidgetSettings.h"
+
+using namespace MainWindowRules;
 
 LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
 {
@@ -203,8 +206,8 @@ void LMX3::selectCurrentDevice()
     const int index = selectedDeviceIndex();
     m_currentDevice = index == -1 ? nullptr : m_manager->devicePointer(index);
     if (m_currentDevice)
-        m_log.setDevice(m_currentDevice->dock.productId, fieldText(m_currentDevice->dock.name),
-                      fieldText(m_currentDevice->dock.serialNumber));
+        m_log.setDevice(m_currentDevice->dock.productId, RecordTexts::fieldText(m_currentDevice->dock.name),
+                      RecordTexts::fieldText(m_currentDevice->dock.serialNumber));
 }
 
 void LMX3::refreshPage(TabIndex tab)
@@ -282,12 +285,9 @@ void LMX3::createScanThread()
 
 void LMX3::rescan()
 {
-    if (AppSettings::warnRescan()) {
-        const QMessageBox::StandardButton answer =
-            QMessageBox::question(this, scanQuestionTitle(), scanQuestionText(),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        if (answer != QMessageBox::Yes) return;
-    }
+    if (!QuestionBox::goAhead(this, AppSettings::warnRescan(), scanQuestionTitle(),
+                              scanQuestionText()))
+        return;
     // The last scan's rescanDone has not come yet; a second scan would
     // rewrite the lists under it.
     if (m_scanThread->isRunning()) return;
@@ -307,7 +307,7 @@ void LMX3::rescanDone()
 {
     const int count = m_manager->deviceCount();
     for (int i = 0; i < count; ++i)
-        if (fetchesSmartDataAfterScan(m_manager->device(i))) m_manager->getSmartData(i);
+        if (ScanRules::fetchesSmartDataAfterScan(m_manager->device(i))) m_manager->getSmartData(i);
     m_ui.buttonSave->setVisible(count > 0);
     refreshDeviceList();
     updateTimestamp();
@@ -336,8 +336,8 @@ void LMX3::refreshDeviceList()
         const int count = m_manager->deviceCount();
         for (int i = 0; i < count; ++i) {
             const Device d = m_manager->device(i);
-            m_log.addDevice(d.dock.productId, fieldText(d.dock.name), fieldText(d.dock.serialNumber),
-                          fieldText(d.dock.firmwareNumber));
+            m_log.addDevice(d.dock.productId, RecordTexts::fieldText(d.dock.name), RecordTexts::fieldText(d.dock.serialNumber),
+                          RecordTexts::fieldText(d.dock.firmwareNumber));
             combo->addItem(deviceEntryText(d), i);
         }
 

@@ -1,5 +1,4 @@
-#ifndef LMX3_H
-#define LMX3_H
+#pragma once
 
 #include <QList>
 #include <QMainWindow>
@@ -36,11 +35,11 @@ public slots:
     void rescanDone();
     void expandItem(QTreeWidgetItem *item, int column);
     void switchToTab();
-    void switchToTab(TabIndex tab);
+    void switchToTab(MainWindowRules::TabIndex tab);
     void refreshAllTabs();
     void refresh(bool allTabs);
     void refresh();
-    void refreshTab(TabIndex tab);
+    void refreshTab(MainWindowRules::TabIndex tab);
     void switchToFirmware();
     void saveInfoToFile();
 
@@ -50,7 +49,7 @@ private:
     int selectedDeviceIndex() const;
     // The combo's device becomes the pages' record and the log's current device.
     void selectCurrentDevice();
-    void refreshPage(TabIndex tab);
+    void refreshPage(MainWindowRules::TabIndex tab);
     void createScanThread();
     void refreshDeviceList();
     void takeDeviceSnapshot();
@@ -78,5 +77,3 @@ private:
     // The start-up update check waits for the first scan and its boxes.
     bool m_appCheckAfterScan = false;
 };
-
-#endif

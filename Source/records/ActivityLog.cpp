@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "device/CapacityTexts.h"
+#include "device/Device.h"
 #include "records/SqliteBatch.h"
 
 // Every value reaches SQLite as a bound parameter: names, serials and
@@ -216,7 +217,7 @@ void ActivityLog::logDetection(const QString &driveModel, const QString &driveSe
     }
     text += QLatin1Char('.');
     if (readWriteStatus && m_current.name.contains("Forensic DuoBerth", Qt::CaseInsensitive)) {
-        const QString status = readWriteStatusText(*readWriteStatus);
+        const QString status = CapacityTexts::readWriteStatusText(*readWriteStatus);
         if (!status.isEmpty()) text += " Device is " + status.toLower() + ".";
     }
     addEntry(text, when);
@@ -243,18 +244,20 @@ void ActivityLog::logWriteBlockTest(int result)
     QString text =
         QString("Write-block test for %1%2 %3.")
             .arg(labelName(), labelSerial(),
-                 result == -1 || result == 0 ? "failed to complete" : "completed successfully");
-    if (result == 2)
+                 result == WriteBlockResult::kFailed || result == WriteBlockResult::kNotTested
+                     ? "failed to complete"
+                     : "completed successfully");
+    if (result == WriteBlockResult::kWriteBlocked)
         text += " The device is write-blocked.";
-    else if (result == 1)
+    else if (result == WriteBlockResult::kReadWrite)
         text += " The device is read/write.";
     addEntry(text);
 }
 
 void ActivityLog::logHpaDcoChanged(int from, int to)
 {
-    addEntry("HPA/DCO behavior changed from \"" + hpaDcoModeText(from) + "\" to \"" +
-             hpaDcoModeText(to) + "\" for " + labelName() + labelSerial() + ".");
+    addEntry("HPA/DCO behavior changed from \"" + CapacityTexts::hpaDcoModeText(from) + "\" to \"" +
+             CapacityTexts::hpaDcoModeText(to) + "\" for " + labelName() + labelSerial() + ".");
 }
 
 void ActivityLog::logFirmwareCheck(bool succeeded, bool updateFound, const QString &newVersion)

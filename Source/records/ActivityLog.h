@@ -1,5 +1,4 @@
-#ifndef ACTIVITYLOG_H
-#define ACTIVITYLOG_H
+#pragma once
 
 #include <QDateTime>
 #include <QMultiHash>
@@ -70,5 +69,3 @@ private:
     quint64 m_addedInBatch = 0;
     qint64 m_addedChanges = 0;
 };
-
-#endif

@@ -4,10 +4,18 @@
 
 namespace {
 
+// The user's store, opened for one accessor.
+struct Store : QSettings {
+    Store()
+        : QSettings(QLatin1String(AppSettings::kOrganisation),
+                    QLatin1String(AppSettings::kApplication))
+    {
+    }
+};
+
 QVariant read(const char *key, const QVariant &fallback)
 {
-    QSettings settings(QStringLiteral("Tovra"), QStringLiteral("LMX"));
-    return settings.value(QLatin1String(key), fallback);
+    return Store().value(QLatin1String(key), fallback);
 }
 
 // A switch reads as on or off only when its store says so: true, false, 1 or
@@ -28,8 +36,7 @@ bool readBool(const char *key, bool fallback)
 
 void write(const char *key, const QVariant &value)
 {
-    QSettings settings(QStringLiteral("Tovra"), QStringLiteral("LMX"));
-    settings.setValue(QLatin1String(key), value);
+    Store().setValue(QLatin1String(key), value);
 }
 
 } // namespace
@@ -79,14 +86,14 @@ qulonglong lastAppCheck()
 
 void setDetect(const bool &hash, const bool &wbtest)
 {
-    QSettings settings(QStringLiteral("Tovra"), QStringLiteral("LMX"));
+    Store settings;
     settings.setValue(QStringLiteral("detect/hash"), hash);
     settings.setValue(QStringLiteral("detect/wbtest"), wbtest);
 }
 
 void setWarnings(const bool &rescan, const bool &wbtest, const bool &check, const bool &link)
 {
-    QSettings settings(QStringLiteral("Tovra"), QStringLiteral("LMX"));
+    Store settings;
     settings.setValue(QStringLiteral("warn/rescan"), rescan);
     settings.setValue(QStringLiteral("warn/wbtest"), wbtest);
     settings.setValue(QStringLiteral("warn/check"), check);

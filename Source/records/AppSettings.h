@@ -1,11 +1,14 @@
-#ifndef APPSETTINGS_H
-#define APPSETTINGS_H
+#pragma once
 
 #include <QtGlobal>
 
 // The user's settings, stored under "Tovra"/"LMX". Every accessor opens the
 // store afresh, so accessors may run on any thread and need no lock.
 namespace AppSettings {
+
+// The store's organisation and application names: where it lies on disk.
+constexpr const char *kOrganisation = "Tovra";
+constexpr const char *kApplication = "LMX";
 
 bool detectHash();
 bool detectWbTest();
@@ -26,5 +29,3 @@ void setLastFirmwareCheck(qulonglong msecsSinceEpoch);
 void setLastAppCheck(qulonglong msecsSinceEpoch);
 
 } // namespace AppSettings
-
-#endif

@@ -9,13 +9,13 @@
 #include "records/DeviceReportTemplates.h"
 #include "device/FirmwareHash.h"
 #include "common/PageTexts.h"
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 #include "records/WholeFileSave.h"
 
 namespace {
 
 using Fields = QHash<QString, QString>;
-const uint64_t Unknown = UINT64_MAX;
+using CapacityTexts::kUnknownCount;
 const QString NotReported = QStringLiteral("---");
 const QString Unavailable = QStringLiteral("Unavailable");
 
@@ -62,6 +62,11 @@ QString block(bool text, const QString &tmpl, const Fields &options, const Field
     return fill(fill(tmpl, options, false), fields, !text);
 }
 
+QString orUnavailable(const QString &s)
+{
+    return s.isEmpty() ? Unavailable : s;
+}
+
 QString numberOr(int32_t value, const QString &unknown)
 {
     return value == -1 ? unknown : QString::number(value);
@@ -69,52 +74,43 @@ QString numberOr(int32_t value, const QString &unknown)
 
 QString paddedId(int32_t value, int digits, int base)
 {
-    return value == -1 ? Unavailable : idText(value, digits, base);
+    return value == -1 ? Unavailable : RecordTexts::idText(value, digits, base);
 }
 
 // One capacity count with its bytes and its share of the maximum.
 struct Capacity {
-    uint64_t sectors = Unknown;
-    uint64_t bytes = Unknown;
+    uint64_t sectors = kUnknownCount;
+    uint64_t bytes = kUnknownCount;
     QString percent = NotReported;
 
     Capacity(uint64_t count, int sectorSize, uint64_t max) : sectors(count)
     {
-        if (count == Unknown) return;
-        bytes = capacityBytes(count, sectorSize);
+        if (count == kUnknownCount) return;
+        bytes = CapacityTexts::capacityBytes(count, sectorSize);
         // A maximum of 0 (a drive still spinning up) gives no share at all.
-        if (max == Unknown || max == 0) return;
+        if (max == kUnknownCount || max == 0) return;
         const double share = double(count) / double(max) * 100.0;
         if (share < 1e15) percent = QString::number(qRound64(share)) + "%";
     }
     QString sectorText() const
     {
-        return sectors == Unknown ? NotReported : QString::number(sectors);
+        return sectors == kUnknownCount ? NotReported : QString::number(sectors);
     }
-    QString byteText() const { return bytes == Unknown ? NotReported : QString::number(bytes); }
+    QString byteText() const { return bytes == kUnknownCount ? NotReported : QString::number(bytes); }
     QString line() const
     {
-        if (sectors == Unknown) return Unavailable;
+        if (sectors == kUnknownCount) return Unavailable;
         return QString("%1 sector%2 (%3 byte%4)")
             .arg(sectorText(), sectors == 1 ? "" : "s", byteText(), bytes == 1 ? "" : "s");
     }
 };
-
-QString healthText(int32_t health)
-{
-    switch (health) {
-    case 0: return QStringLiteral("Healthy");
-    case 1: return QStringLiteral("Failing");
-    default: return Unavailable;
-    }
-}
 
 QString uniqueIdText(const QString &serial)
 {
     if (serial.isEmpty()) return QStringLiteral("Unknown");
     // The report hides all three on every device.
     for (const char *placeholder :
-         {kPlaceholderSerial, kUwbPlaceholderSerialA, kUwbPlaceholderSerialB})
+         {PageTexts::kPlaceholderSerial, PageTexts::kUwbPlaceholderSerialA, PageTexts::kUwbPlaceholderSerialB})
         if (serial == QLatin1String(placeholder)) return QStringLiteral("Value not stored.");
     return serial;
 }
@@ -122,21 +118,12 @@ QString uniqueIdText(const QString &serial)
 QString hashText(const QString &hash)
 {
     if (hash.isEmpty()) return QStringLiteral("Not calculated.");
-    return isKnownFirmwareHash(hash) ? hash + " (Verified)" : hash;
-}
-
-QString rwStatusText(int32_t mode)
-{
-    switch (mode) {
-    case 0: return QStringLiteral("Read/write mode");
-    case 1: return QStringLiteral("Write-blocked");
-    default: return QStringLiteral("Unknown");
-    }
+    return FirmwareHash::isKnownFirmwareHash(hash) ? hash + " (Verified)" : hash;
 }
 
 QString hpaDcoBehaviorText(int32_t mode)
 {
-    return mode == 0 ? QStringLiteral("Leave in place") : hpaDcoModeText(mode);
+    return mode == 0 ? QStringLiteral("Leave in place") : CapacityTexts::hpaDcoModeText(mode);
 }
 
 QString orUnknown(const QString &s)
@@ -159,7 +146,7 @@ bool DeviceReport::save(bool text, const QString &fileName, const DeviceInfo *de
                                 .toUtf8();
     // A report that cannot be written whole (a full disk) must neither count
     // as saved nor cut short the report that was there before.
-    return saveWholeFile(fileName, data);
+    return WholeFileSave::saveWholeFile(fileName, data);
 }
 
 QString DeviceReport::header(bool text, const QDateTime *collected)
@@ -168,7 +155,7 @@ QString DeviceReport::header(bool text, const QDateTime *collected)
         {"time_collected", collected ? longDate(*collected) : QString()},
         {"time_created", longDate(QDateTime::currentDateTime())},
     };
-    using namespace ReportTemplates;
+    using namespace DeviceReportTemplates;
     return block(text, pick(text, HtmlHeader, TextHeader), {}, fields) + "\n";
 }
 
@@ -200,7 +187,7 @@ QString DeviceReport::footer(bool text)
 {
     const Fields fields = {
         {"version", kAppVersion}, {"company", Maker::kCompanyName}, {"site", Maker::kWebSite}};
-    using namespace ReportTemplates;
+    using namespace DeviceReportTemplates;
     return block(text, pick(text, HtmlFooter, TextFooter), {}, fields);
 }
 
@@ -215,38 +202,38 @@ QString DeviceReport::driveDetails(bool text, const DeviceInfo *device)
 {
     const DiskInfo &disk = orEmpty(device).drive.disk;
     QString volumes;
-    for (const QString &name : volumeNames(disk)) {
+    for (const QString &name : RecordTexts::volumeNames(disk)) {
         if (!volumes.isEmpty() && !name.isEmpty()) volumes += ", ";
         volumes += name;
     }
     const Fields fields = {
-        {"dr_manuf", fieldText(disk.vendor)},
-        {"dr_model", fieldText(disk.model)},
-        {"dr_serial", fieldText(disk.serialNumber)},
-        {"dr_firmware", fieldText(disk.firmware)},
+        {"dr_manuf", RecordTexts::fieldText(disk.vendor)},
+        {"dr_model", RecordTexts::fieldText(disk.model)},
+        {"dr_serial", RecordTexts::fieldText(disk.serialNumber)},
+        {"dr_firmware", RecordTexts::fieldText(disk.firmware)},
         {"dr_volumes", volumes},
     };
-    using namespace ReportTemplates;
+    using namespace DeviceReportTemplates;
     return block(text, pick(text, HtmlDriveDetails, TextDriveDetails), {}, fields);
 }
 
 QString DeviceReport::capacityInfo(bool text, const DeviceInfo *device)
 {
     const DeviceInfo &d = orEmpty(device);
-    uint64_t maxS = Unknown, visS = Unknown, hpaS = Unknown, dcoS = Unknown, unusedS = Unknown;
+    uint64_t maxS = kUnknownCount, visS = kUnknownCount, hpaS = kUnknownCount, dcoS = kUnknownCount, unusedS = kUnknownCount;
     int sectorSize = 0;
-    driveCapacityInfo(&d.drive, &maxS, &visS, &hpaS, &dcoS, &unusedS, &sectorSize);
-    const Capacity max(maxS, sectorSize, Unknown), vis(visS, sectorSize, maxS),
+    CapacityTexts::driveCapacityInfo(&d.drive, &maxS, &visS, &hpaS, &dcoS, &unusedS, &sectorSize);
+    const Capacity max(maxS, sectorSize, kUnknownCount), vis(visS, sectorSize, maxS),
         hpa(hpaS, sectorSize, maxS), dco(dcoS, sectorSize, maxS), unused(unusedS, sectorSize, maxS);
 
-    using namespace ReportTemplates;
+    using namespace DeviceReportTemplates;
     Fields options = {{"opt_dr_hpa_dco", ""}, {"opt_dr_unused", ""}};
     if (!d.isUwbDevice) {
-        const bool sizesKnown = d.drive.hpaSize != Unknown && d.drive.dcoSize != Unknown;
+        const bool sizesKnown = d.drive.hpaSize != kUnknownCount && d.drive.dcoSize != kUnknownCount;
         options["opt_dr_hpa_dco"] = sizesKnown ? pick(text, HtmlHpaDcoKnown, TextHpaDcoKnown)
                                                : pick(text, HtmlHpaDcoUnknown, TextHpaDcoUnknown);
     }
-    if (unusedS != 0 && unusedS != Unknown)
+    if (unusedS != 0 && unusedS != kUnknownCount)
         options["opt_dr_unused"] = pick(text, HtmlUnused, TextUnused);
 
     const Fields fields = {
@@ -266,7 +253,7 @@ QString DeviceReport::capacityInfo(bool text, const DeviceInfo *device)
         {"dr_dco_p", dco.percent},
         {"dr_unused_p", unused.percent},
         {"dr_sector_size", QString("(1 sector = %1 byte%2)")
-                               .arg(sectorSizeText(sectorSize), sectorSize == 1 ? "" : "s")},
+                               .arg(CapacityTexts::sectorSizeText(sectorSize), sectorSize == 1 ? "" : "s")},
         {"dr_max", max.line()},
         {"dr_vis", vis.line()},
         {"dr_hpa", hpa.line()},
@@ -279,34 +266,34 @@ QString DeviceReport::driveStatus(bool text, const DeviceInfo *device)
 {
     const DeviceInfo &d = orEmpty(device);
     if (d.isUwbDevice) return QString();
-    const DriveStatus s = driveStatusValues(d.drive);
+    const CapacityTexts::DriveStatus s = CapacityTexts::driveStatusValues(d.drive);
     const Fields fields = {
         {"dr_temp", s.temperature == -1 ? Unavailable : QString("%1 C").arg(s.temperature)},
-        {"dr_health", healthText(s.health)},
+        {"dr_health", orUnavailable(CapacityTexts::healthText(s.health))},
         {"dr_starts_stops", numberOr(s.startsStops, Unavailable)},
         {"dr_power_cycles", numberOr(s.powerCycles, Unavailable)},
         {"dr_bad_sectors", numberOr(s.badSectors, Unavailable)},
     };
-    using namespace ReportTemplates;
+    using namespace DeviceReportTemplates;
     return block(text, pick(text, HtmlDriveStatus, TextDriveStatus), {}, fields);
 }
 
 QString DeviceReport::deviceDetails(bool text, const DeviceInfo *device)
 {
     const DeviceInfo &d = orEmpty(device);
-    using namespace ReportTemplates;
+    using namespace DeviceReportTemplates;
     const Fields options = {
         {"opt_d_hpa_dco_mode",
          d.isUwbDevice ? QString() : pick(text, HtmlHpaDcoModeRow, TextHpaDcoModeRow)},
         {"opt_d_usb_wb_hash", d.isUwbDevice ? pick(text, HtmlHashRow, TextHashRow) : QString()},
     };
     const Fields fields = {
-        {"d_name", orUnknown(fieldText(d.dock.name))},
-        {"d_manuf", orUnknown(fieldText(d.dock.vendor))},
-        {"d_uid", uniqueIdText(fieldText(d.dock.serialNumber))},
-        {"d_firmware", orUnknown(fieldText(d.dock.firmwareNumber))},
-        {"d_hash", hashText(fieldText(d.dock.hashText))},
-        {"d_rw_status", rwStatusText(d.dock.mode)},
+        {"d_name", orUnknown(RecordTexts::fieldText(d.dock.name))},
+        {"d_manuf", orUnknown(RecordTexts::fieldText(d.dock.vendor))},
+        {"d_uid", uniqueIdText(RecordTexts::fieldText(d.dock.serialNumber))},
+        {"d_firmware", orUnknown(RecordTexts::fieldText(d.dock.firmwareNumber))},
+        {"d_hash", hashText(RecordTexts::fieldText(d.dock.hashText))},
+        {"d_rw_status", orUnknown(CapacityTexts::readWriteModeText(d.dock.mode))},
         {"d_hpa_dco", hpaDcoBehaviorText(d.dock.hpaDcoMode)},
     };
     return block(text, pick(text, HtmlDeviceDetails, TextDeviceDetails), options, fields);
@@ -319,7 +306,7 @@ QString DeviceReport::usbIds(bool text, const DeviceInfo *device)
         {"d_usb_pid", paddedId(dock.productId, 4, 10)},
         {"d_usb_vid", paddedId(dock.usbVendorId, 4, 16)},
     };
-    using namespace ReportTemplates;
+    using namespace DeviceReportTemplates;
     return block(text, pick(text, HtmlUsbIds, TextUsbIds), {}, fields);
 }
 
@@ -331,6 +318,6 @@ QString DeviceReport::firewireIds(bool text, const DeviceInfo *device)
         {"d_fw_vid", paddedId(d.dock.fireWireVendorId, 6, 16)},
         {"d_fw_cid", paddedId(d.dock.chipIdLo, 8, 16)},
     };
-    using namespace ReportTemplates;
+    using namespace DeviceReportTemplates;
     return block(text, pick(text, HtmlFireWireIds, TextFireWireIds), {}, fields);
 }

@@ -1,5 +1,4 @@
-#ifndef DEVICEREPORT_H
-#define DEVICEREPORT_H
+#pragma once
 
 #include <QDateTime>
 #include <QString>
@@ -30,5 +29,3 @@ public:
     static QString usbIds(bool text, const DeviceInfo *device);
     static QString firewireIds(bool text, const DeviceInfo *device);
 };
-
-#endif

@@ -2,10 +2,9 @@
 // for a whole optional row or line. The HTML is kept as reports have always
 // been written, its odd tags and two misspelt labels included.
 // $(version), $(company) and $(site) are the footer's.
-#ifndef DEVICEREPORTTEMPLATES_H
-#define DEVICEREPORTTEMPLATES_H
+#pragma once
 
-namespace ReportTemplates {
+namespace DeviceReportTemplates {
 
 const char *const HtmlHeader =
     "<html><head><style>"
@@ -112,6 +111,4 @@ const char *const TextFooter =
     "$(site)\n"
     "*********************************************************************";
 
-} // namespace ReportTemplates
-
-#endif
+} // namespace DeviceReportTemplates

@@ -1,5 +1,4 @@
-#ifndef LOGDEVICERECORD_H
-#define LOGDEVICERECORD_H
+#pragma once
 
 #include <QString>
 
@@ -14,5 +13,3 @@ public:
     QString name;
     QString serial;
 };
-
-#endif

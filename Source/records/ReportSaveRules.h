@@ -1,5 +1,4 @@
-#ifndef REPORTSAVERULES_H
-#define REPORTSAVERULES_H
+#pragma once
 
 #include <QString>
 
@@ -20,5 +19,3 @@ QString proposedPath(const QString &folder, int reportType);
 bool savesAsText(const QString &fileName);
 
 } // namespace ReportSaveRules
-
-#endif

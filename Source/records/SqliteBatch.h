@@ -1,5 +1,4 @@
-#ifndef SQLITEBATCH_H
-#define SQLITEBATCH_H
+#pragma once
 
 #include "records/SqliteDatabase.h"
 
@@ -18,5 +17,3 @@ public:
 private:
     SqliteDatabase &m_database;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SQLITEDATABASE_H
-#define SQLITEDATABASE_H
+#pragma once
 
 #include <QHash>
 #include <QList>
@@ -161,5 +160,3 @@ private:
     enum class Encoding { Unknown, Utf8, Other } m_encoding = Encoding::Unknown;
     std::function<void()> m_onFailure;
 };
-
-#endif

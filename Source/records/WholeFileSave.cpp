@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace WholeFileSave {
+
 bool saveWholeFile(const QString &path, const QByteArray &bytes)
 {
     // The rename at the end would put a plain file in place of a device node
@@ -23,3 +25,5 @@ bool saveWholeFile(const QString &path, const QByteArray &bytes)
     }
     return file.commit();
 }
+
+} // namespace WholeFileSave

@@ -1,8 +1,9 @@
-#ifndef WHOLEFILESAVE_H
-#define WHOLEFILESAVE_H
+#pragma once
 
 #include <QByteArray>
 #include <QString>
+
+namespace WholeFileSave {
 
 // Writes bytes as the whole new content of the file at path, or nothing: the
 // bytes go to a temporary file beside it, which replaces the file only once
@@ -11,4 +12,4 @@
 // file is then left as it was.
 bool saveWholeFile(const QString &path, const QByteArray &bytes);
 
-#endif
+} // namespace WholeFileSave

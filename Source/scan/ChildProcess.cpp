@@ -65,7 +65,7 @@ QString ChildProcess::outputText() const
     return QString::fromUtf8(nul < 0 ? m_output : m_output.left(nul));
 }
 
-QString shellQuoted(const QString &text)
+QString ChildProcess::shellQuoted(const QString &text)
 {
     QString quoted = text;
     quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));

@@ -1,5 +1,4 @@
-#ifndef CHILDPROCESS_H
-#define CHILDPROCESS_H
+#pragma once
 
 #include <QByteArray>
 #include <QString>
@@ -25,6 +24,10 @@ public:
     // The output up to its first NUL byte, as UTF-8.
     QString outputText() const;
 
+    // One word for sh -c: the text in single quotes, each quote in it closed,
+    // escaped and reopened, so that no character of it is shell syntax.
+    static QString shellQuoted(const QString &text);
+
 private:
     QString m_program;
     QStringList m_arguments;
@@ -32,9 +35,3 @@ private:
     int m_exitCode = -1;
     QByteArray m_output;
 };
-
-// One word for sh -c: the text in single quotes, each quote in it closed,
-// escaped and reopened, so that no character of it is shell syntax.
-QString shellQuoted(const QString &text);
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DEVICEIOMANAGER_H
-#define DEVICEIOMANAGER_H
+#pragma once
 
 #include <QDateTime>
 #include <QObject>
@@ -50,5 +49,3 @@ private:
     std::vector<IncompatibleDevice> m_incompatible;
     std::atomic<bool> m_busy{false};
 };
-
-#endif

@@ -4,7 +4,7 @@
 #include "device/FirmwareHash.h"
 #include "Host.h"
 #include "device/IdentificationRules.h"
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 #include "scan/WriteBlockTest.h"
 #include "tovralib.h"
 
@@ -38,26 +38,26 @@ void ScanAllWorker::enumerate()
         if (LibGetDeviceInfo(i, &info) != 1) continue;
         Device device;
         static_cast<DeviceInfo &>(device) = info;
-        device.writeBlockResult = 0;
+        device.writeBlockResult = WriteBlockResult::kNotTested;
 
-        device.dock.productId = convertProductId(device.dock.productId);
+        device.dock.productId = IdentificationRules::convertProductId(device.dock.productId);
         if (!device.dock.present) continue;
 
-        sanitizeDevice(&device);
-        const QString name = fieldText(device.dock.name);
-        const QString vendor = fieldText(device.dock.vendor);
+        IdentificationRules::sanitizeDevice(&device);
+        const QString name = RecordTexts::fieldText(device.dock.name);
+        const QString vendor = RecordTexts::fieldText(device.dock.vendor);
 
         CatalogRecord record{};
         // A device without a name or vendor text gets no reason from the
         // rules; it is still listed, with a reason that says so.
         int reason = IncompatibleDevice::kNoReason;
-        if (identifyDevice(&record, &reason, name, vendor, device.dock.productId,
+        if (IdentificationRules::identifyDevice(&record, &reason, name, vendor, device.dock.productId,
                            device.dock.usbVendorId)) {
             m_devices->push_back(device);
         } else {
             IncompatibleDevice rejected;
             rejected.name = name;
-            rejected.serial = fieldText(device.dock.serialNumber);
+            rejected.serial = RecordTexts::fieldText(device.dock.serialNumber);
             rejected.productId = device.dock.productId;
             rejected.reason = reason;
             m_incompatible->push_back(rejected);
@@ -79,12 +79,12 @@ void ScanAllWorker::runDetectionChecks()
         if (wb) {
             const VolumeElt &volume = device.drive.disk.volumes[0];
             device.writeBlockResult =
-                test.testVolume(fieldText(volume.name), false, device.drive.disk.diskNumber);
+                test.testVolume(RecordTexts::fieldText(volume.name), false, device.drive.disk.diskNumber);
         }
         if (hash && device.isUwbDevice) {
             QString text;
-            readFirmwareHash(device.drive.disk.diskNumber, &text);
-            storeFirmwareHash(&device, text);
+            FirmwareHash::readFirmwareHash(device.drive.disk.diskNumber, &text);
+            FirmwareHash::storeFirmwareHash(&device, text);
         }
     }
 }

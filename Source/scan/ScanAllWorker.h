@@ -1,5 +1,4 @@
-#ifndef SCANALLWORKER_H
-#define SCANALLWORKER_H
+#pragma once
 
 #include <QObject>
 
@@ -31,5 +30,3 @@ private:
     std::vector<Device> *m_devices;
     std::vector<IncompatibleDevice> *m_incompatible;
 };
-
-#endif

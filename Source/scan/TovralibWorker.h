@@ -1,5 +1,4 @@
-#ifndef TOVRALIBWORKER_H
-#define TOVRALIBWORKER_H
+#pragma once
 
 #include <QObject>
 
@@ -25,5 +24,3 @@ public slots:
 private:
     std::vector<Device> *m_devices;
 };
-
-#endif

@@ -5,6 +5,6 @@
 void UsbWbWorker::calculateFirmwareHash(int diskNumber)
 {
     QString hash;
-    readFirmwareHash(diskNumber, &hash);
-    emit firmwareHashComplete(hash, isKnownFirmwareHash(hash));
+    FirmwareHash::readFirmwareHash(diskNumber, &hash);
+    emit firmwareHashComplete(hash, FirmwareHash::isKnownFirmwareHash(hash));
 }

@@ -1,5 +1,4 @@
-#ifndef USBWBWORKER_H
-#define USBWBWORKER_H
+#pragma once
 
 #include <QObject>
 #include <QString>
@@ -19,5 +18,3 @@ signals:
 public slots:
     void calculateFirmwareHash(int diskNumber);
 };
-
-#endif

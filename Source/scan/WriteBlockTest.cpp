@@ -50,7 +50,7 @@ WriteBlockTest::WriteBlockTest(QObject *parent) : QObject(parent) {}
 
 int WriteBlockTest::testVolume(const QString &volumeName, bool isUsbClampwell, int diskNumber)
 {
-    m_result = -1;
+    m_result = WriteBlockResult::kFailed;
     m_diskNumber = diskNumber;
 
     if (isUsbClampwell) {
@@ -113,7 +113,7 @@ int WriteBlockTest::testVolume(const QString &volumeName, bool isUsbClampwell, i
     host::SleepMs(500);
     emit done();
 
-    m_result = found ? 1 : 2;
+    m_result = found ? WriteBlockResult::kReadWrite : WriteBlockResult::kWriteBlocked;
     return m_result;
 }
 
@@ -153,7 +153,7 @@ void WriteBlockTest::setState(int state, const QString &message)
 int WriteBlockTest::fail(const QString &message)
 {
     setState(WriteBlockTestFailed, message);
-    m_result = -1;
+    m_result = WriteBlockResult::kFailed;
     return m_result;
 }
 
@@ -189,8 +189,8 @@ bool WriteBlockTest::setVolume(const QString &volumeName)
 
 bool WriteBlockTest::isReadOnly()
 {
-    const QString command = shellQuoted(diskTool()) + QStringLiteral(" info ") +
-                            shellQuoted(m_paths.volumePath) +
+    const QString command = ChildProcess::shellQuoted(diskTool()) + QStringLiteral(" info ") +
+                            ChildProcess::shellQuoted(m_paths.volumePath) +
                             QStringLiteral(" | grep \"Read-Only Media\"");
     ChildProcess query(QStringLiteral("sh"), {QStringLiteral("-c"), command});
     query.run(m_processTimeoutMs);

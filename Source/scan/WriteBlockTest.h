@@ -1,8 +1,9 @@
-#ifndef WRITEBLOCKTEST_H
-#define WRITEBLOCKTEST_H
+#pragma once
 
 #include <QObject>
 #include <QString>
+
+#include "device/Device.h"
 
 // The states a write-block test reports through stateChange.
 enum WriteBlockTestState {
@@ -38,11 +39,11 @@ public:
     explicit WriteBlockTest(QObject *parent = nullptr);
 
     // Runs the test on the volume of that name under the volumes root and
-    // returns the result: 1 read/write, 2 write-blocked, -1 failed. With the
-    // device's disk number (N of diskN), a volume that diskutil places on
-    // another disk fails the test before anything is written: the name in a
-    // device record may be cut to its field, or stale, and name a volume of
-    // another drive.
+    // returns the result: WriteBlockResult's kReadWrite, kWriteBlocked or
+    // kFailed. With the device's disk number (N of diskN), a volume that
+    // diskutil places on another disk fails the test before anything is
+    // written: the name in a device record may be cut to its field, or stale,
+    // and name a volume of another drive.
     int testVolume(const QString &volumeName, bool isUsbClampwell, int diskNumber = -1);
     int result() const { return m_result; }
 
@@ -75,7 +76,7 @@ private:
     bool waitForRemount(const QString &path);
     void removeTestFolder();
 
-    int m_result = -1;
+    int m_result = WriteBlockResult::kFailed;
     int m_state = 0;
     QString m_message;
     QString m_volumeName;
@@ -83,5 +84,3 @@ private:
     WriteBlockTestPaths m_paths;
     int m_processTimeoutMs = kProcessTimeoutMs;
 };
-
-#endif

@@ -1,7 +1,6 @@
 // Builds the drive's ATA buffers that a dock returns: the 512-byte IDENTIFY
 // DEVICE data and the 362-byte SMART data.
-#ifndef PLATFORM_RIG_ATABUFFERENCODER_H
-#define PLATFORM_RIG_ATABUFFERENCODER_H
+#pragma once
 
 #include "RigModel.h"
 
@@ -37,5 +36,3 @@ public:
 };
 
 } // namespace rig
-
-#endif

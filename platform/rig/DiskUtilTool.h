@@ -4,8 +4,7 @@
 //   unmountDisk DISK     every volume of the disk goes away
 //   mountDisk DISK       every volume of the disk comes back
 // Exit code 0 on success, 1 otherwise.
-#ifndef PLATFORM_RIG_DISKUTILTOOL_H
-#define PLATFORM_RIG_DISKUTILTOOL_H
+#pragma once
 
 #include <ostream>
 #include <string>
@@ -25,5 +24,3 @@ private:
 };
 
 } // namespace rig
-
-#endif

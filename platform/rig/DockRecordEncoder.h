@@ -1,7 +1,6 @@
 // Builds the 256-byte dock record from named fields: each field little-endian
 // at its offset of the dock record layout, zero elsewhere, bytes 0-1 EC 5A.
-#ifndef PLATFORM_RIG_DOCKRECORDENCODER_H
-#define PLATFORM_RIG_DOCKRECORDENCODER_H
+#pragma once
 
 #include "RigModel.h"
 
@@ -30,5 +29,3 @@ private:
 };
 
 } // namespace rig
-
-#endif

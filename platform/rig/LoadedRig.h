@@ -1,8 +1,7 @@
 // The rig that the seam answers from: its devices, registry, user client and
 // state folder. One is current at a time; callers hold it by shared pointer,
 // so that a call in progress (a slow hash read) survives a reload.
-#ifndef PLATFORM_RIG_LOADEDRIG_H
-#define PLATFORM_RIG_LOADEDRIG_H
+#pragma once
 
 #include "RigModel.h"
 #include "RigRegistry.h"
@@ -53,5 +52,3 @@ private:
 };
 
 } // namespace rig
-
-#endif

@@ -3,8 +3,7 @@
 // an empty rig. Without an explicit load, the first use of the seam loads the
 // rig that LMX_RIG names (state folder LMX_RIG_STATE, or one derived from the
 // rig file's path under the temporary folder).
-#ifndef PLATFORM_RIG_RIG_H
-#define PLATFORM_RIG_RIG_H
+#pragma once
 
 #include <string>
 
@@ -37,5 +36,3 @@ int OpenConnections();
 int OutstandingEntries();
 
 } // namespace rig
-
-#endif

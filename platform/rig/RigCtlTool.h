@@ -4,8 +4,7 @@
 //   rigctl ... detach DISK | attach DISK       volumes away or back at once
 //   rigctl ... state                           the state folder
 // Without --rig the rig is the one LMX_RIG names.
-#ifndef PLATFORM_RIG_RIGCTLTOOL_H
-#define PLATFORM_RIG_RIGCTLTOOL_H
+#pragma once
 
 #include <ostream>
 #include <string>
@@ -22,5 +21,3 @@ private:
 };
 
 } // namespace rig
-
-#endif

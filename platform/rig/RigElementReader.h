@@ -1,7 +1,6 @@
 // Attribute reading shared by the rig file's element parsers: every problem
 // becomes one message "<source>:<line>: <element>: <problem>".
-#ifndef PLATFORM_RIG_RIGELEMENTREADER_H
-#define PLATFORM_RIG_RIGELEMENTREADER_H
+#pragma once
 
 #include "RigModel.h"
 
@@ -35,5 +34,3 @@ protected:
 };
 
 } // namespace rig
-
-#endif

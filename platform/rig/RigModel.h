@@ -1,7 +1,6 @@
 // A rig file as read: the registry's devices in file order, each with the
 // records its selectors return (already encoded), its faults and its volumes.
-#ifndef PLATFORM_RIG_RIGMODEL_H
-#define PLATFORM_RIG_RIGMODEL_H
+#pragma once
 
 #include <cstdint>
 #include <map>
@@ -65,5 +64,3 @@ struct RigModel {
 };
 
 } // namespace rig
-
-#endif

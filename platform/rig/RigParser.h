@@ -1,7 +1,6 @@
 // Reads a rig file into a RigModel. Every problem is reported once, as
 // "<source>:<line>: <problem>", and nothing of a malformed file is kept.
-#ifndef PLATFORM_RIG_RIGPARSER_H
-#define PLATFORM_RIG_RIGPARSER_H
+#pragma once
 
 #include "RigRecordParser.h"
 
@@ -26,5 +25,3 @@ private:
 };
 
 } // namespace rig
-
-#endif

@@ -1,7 +1,6 @@
 // The records a device's selectors return, from their rig elements:
 // <dockRecord>, <identify>, <smart>, <deviceRecord>, <driveRecord>, <hash>.
-#ifndef PLATFORM_RIG_RIGRECORDPARSER_H
-#define PLATFORM_RIG_RIGRECORDPARSER_H
+#pragma once
 
 #include "RigElementReader.h"
 
@@ -19,5 +18,3 @@ public:
 };
 
 } // namespace rig
-
-#endif

@@ -5,8 +5,7 @@
 //         media  ("BSD Name")
 // Handles carry the rig's load number, so handles of an earlier rig are
 // no entries at all.
-#ifndef PLATFORM_RIG_RIGREGISTRY_H
-#define PLATFORM_RIG_RIGREGISTRY_H
+#pragma once
 
 #include "Host.h"
 #include "RigModel.h"
@@ -54,5 +53,3 @@ private:
 };
 
 } // namespace rig
-
-#endif

@@ -8,8 +8,7 @@
 //                        diskutil call counts; remounts that are due later
 //   Rig/lock             flock() taken around every change and every read
 // Each call reads the state anew and first applies the remounts that are due.
-#ifndef PLATFORM_RIG_RIGSTATE_H
-#define PLATFORM_RIG_RIGSTATE_H
+#pragma once
 
 #include "RigModel.h"
 
@@ -71,5 +70,3 @@ private:
 };
 
 } // namespace rig
-
-#endif

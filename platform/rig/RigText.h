@@ -1,6 +1,5 @@
 // Reading the rig file's numbers, hexadecimal byte strings and texts.
-#ifndef PLATFORM_RIG_RIGTEXT_H
-#define PLATFORM_RIG_RIGTEXT_H
+#pragma once
 
 #include "RigModel.h"
 
@@ -24,5 +23,3 @@ public:
 };
 
 } // namespace rig
-
-#endif

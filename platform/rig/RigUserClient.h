@@ -5,8 +5,7 @@
 // the caller's buffer address and size and give one output scalar (the
 // selectors are named in Host.h). Every call is counted by name, and faults
 // make calls fail.
-#ifndef PLATFORM_RIG_RIGUSERCLIENT_H
-#define PLATFORM_RIG_RIGUSERCLIENT_H
+#pragma once
 
 #include "Host.h"
 #include "RigModel.h"
@@ -48,5 +47,3 @@ private:
 };
 
 } // namespace rig
-
-#endif

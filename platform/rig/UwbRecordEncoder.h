@@ -2,8 +2,7 @@
 // device, drive and firmware-hash records. An item: status, text encoding,
 // type, three zero bytes, the payload length big-endian, the payload; the
 // list ends with a zero status byte.
-#ifndef PLATFORM_RIG_UWBRECORDENCODER_H
-#define PLATFORM_RIG_UWBRECORDENCODER_H
+#pragma once
 
 #include "RigModel.h"
 
@@ -35,5 +34,3 @@ public:
 };
 
 } // namespace rig
-
-#endif

@@ -6,8 +6,7 @@
  * Removing stays possible, so that a test can clear its state folder. This
  * covers every process that uses the rig (the program, the tests, the
  * stand-in tools); other programs can still write there. */
-#ifndef PLATFORM_RIG_WRITEGUARD_H
-#define PLATFORM_RIG_WRITEGUARD_H
+#pragma once
 
 #include <stddef.h>
 
@@ -24,6 +23,4 @@ void lmx_write_guard_resume(void);
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

@@ -18,8 +18,7 @@
 //   does), no control character, at most 255 bytes, and is valid UTF-8.
 // Texts that the rig file's XML cannot carry (a NUL, invalid UTF-8) go in as
 // the records' raw bytes.
-#ifndef TESTS_CORPUS_HOSTILEDEVICES_H
-#define TESTS_CORPUS_HOSTILEDEVICES_H
+#pragma once
 
 #include <QByteArray>
 #include <QString>
@@ -59,5 +58,3 @@ private:
     QByteArray mText;
     QString mVolume;
 };
-
-#endif

@@ -1,7 +1,6 @@
 // The corpus of hostile device texts (hostile-texts.txt beside this file):
 // each a name and the bytes a device may report.
-#ifndef TESTS_CORPUS_HOSTILETEXTS_H
-#define TESTS_CORPUS_HOSTILETEXTS_H
+#pragma once
 
 #include <QByteArray>
 #include <QList>
@@ -20,5 +19,3 @@ QList<HostileText> loadHostileTexts(const QString &path, QString *error);
 // The escapes of a corpus text (\xHH, \uHHHH, \n, \r, \t, \0, \\) decoded;
 // false for an escape that is not one of these.
 bool decodeHostileText(const QByteArray &escaped, QByteArray *bytes);
-
-#endif

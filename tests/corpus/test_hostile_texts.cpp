@@ -29,7 +29,7 @@
 #include "device/IdentificationRules.h"
 #include "ModalAnswerer.h"
 #include "ProgressDialogWatch.h"
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 #include "RigFixture.h"
 #include "SaveFileAnswerer.h"
 #include "SleepRecorder.h"
@@ -338,7 +338,7 @@ void TestHostileTexts::pagesShowTheTexts()
             {product, "manufacturer", text(e.vendor)},
             {product, "uniqueId", text(e.serial)},
             {product, "firmware", text(e.firmware)},
-            {firmware, "device", dock ? productNameWithoutRevision(text(e.name)) : QString()},
+            {firmware, "device", dock ? IdentificationRules::productNameWithoutRevision(text(e.name)) : QString()},
             {firmware, "firmware", dock ? text(e.firmware) : QString()},
         };
         for (const auto &s : shown) {

@@ -13,8 +13,7 @@
 //     j.start();                      // "Please Read" answered Yes, first scan done
 //     j.select("Forensic Berth");
 //     j.open("Product");
-#ifndef TESTS_JOURNEYS_JOURNEY_H
-#define TESTS_JOURNEYS_JOURNEY_H
+#pragma once
 
 #include <QString>
 #include <QStringList>
@@ -110,5 +109,3 @@ public:
 private:
     std::unique_ptr<LMX3> mWindow; // last: gone before what answers its boxes
 };
-
-#endif

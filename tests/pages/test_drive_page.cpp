@@ -14,25 +14,25 @@
 
 Q_DECLARE_METATYPE(Device)
 
-namespace DrivePage {
+namespace PageTexts {
 // Lets QCOMPARE print a value that differs.
-char *toString(const Value &v)
+char *toString(const LabelText &v)
 {
     return QTest::toString(QString("%1 (%2)").arg(v.text, v.rich ? "rich" : "plain"));
 }
-} // namespace DrivePage
+} // namespace PageTexts
 
 namespace {
 
-using DrivePage::Value;
+using PageTexts::LabelText;
 const uint64_t Unknown = UINT64_MAX;
 const QString Degrees = QStringLiteral("%1 \u00b0C");
 
 // "~" in a table stands for the grey Unavailable, any other text for itself
 // as plain text.
-Value expected(const QString &text)
+LabelText expected(const QString &text)
 {
-    return text == "~" ? Value::unavailable() : Value::plain(text);
+    return text == "~" ? LabelText::unavailable() : LabelText::plain(text);
 }
 
 // The sample dock with its drive, changed by the case.
@@ -121,7 +121,7 @@ void TestDrivePage::noDriveMessage()
     QFETCH(Device, record);
     QFETCH(bool, productFound);
 
-    const QString text = DrivePage::noDriveMessage(hasRecord ? &record : nullptr);
+    const QString text = DrivePageTexts::noDriveMessage(hasRecord ? &record : nullptr);
     QCOMPARE(text,
              productFound
                  ? QString("<p>Could not find a drive connected to the device.</p><p>Make sure "
@@ -202,7 +202,7 @@ void TestDrivePage::details()
     QFETCH(QString, volumes);
     QFETCH(QString, volumesTitle);
 
-    const DrivePage::Details d = DrivePage::details(record);
+    const DrivePageTexts::Details d = DrivePageTexts::details(record);
     QCOMPARE((QStringList{d.manufacturer, d.model, d.serial, d.fwRev}), texts);
     QCOMPARE(d.modelTitle, modelTitle);
     QCOMPARE(d.volumes, expected(volumes));
@@ -235,7 +235,7 @@ void TestDrivePage::percent()
     QFETCH(quint64, part);
     QFETCH(quint64, max);
     QFETCH(int, percent);
-    QCOMPARE(DrivePage::percentOf(part, max), percent);
+    QCOMPARE(DrivePageTexts::percentOf(part, max), percent);
 }
 
 void TestDrivePage::capacityCells_data()
@@ -295,9 +295,9 @@ void TestDrivePage::capacityCells()
     QFETCH(QStringList, rows);
     QFETCH(QString, sectorSize);
 
-    const DrivePage::Capacity c = DrivePage::capacity(record);
+    const DrivePageTexts::Capacity c = DrivePageTexts::capacity(record);
     QStringList got;
-    for (const DrivePage::CapacityRow &r : {c.max, c.visible, c.hpa, c.dco, c.unused})
+    for (const DrivePageTexts::CapacityRow &r : {c.max, c.visible, c.hpa, c.dco, c.unused})
         got << r.sectors + ' ' + r.bytes + ' ' + r.percent;
     QCOMPARE(got, rows);
     QCOMPARE(c.sectorSize, sectorSize);
@@ -330,7 +330,7 @@ void TestDrivePage::capacityRows()
     QFETCH(Device, record);
     QFETCH(QString, shown);
 
-    const DrivePage::Capacity c = DrivePage::capacity(record);
+    const DrivePageTexts::Capacity c = DrivePageTexts::capacity(record);
     QStringList got;
     const std::pair<const char *, bool> rows[] = {
         {"max", c.max.shown},     {"visible", c.visible.shown}, {"hpa", c.hpa.shown},
@@ -396,7 +396,7 @@ void TestDrivePage::status()
     QFETCH(QString, message);
     QFETCH(QStringList, values);
 
-    const DrivePage::Status s = DrivePage::status(record);
+    const DrivePageTexts::Status s = DrivePageTexts::status(record);
     QVERIFY(s.shown);
     QCOMPARE(s.messageShown, !message.isEmpty());
     QCOMPARE(s.message, message);
@@ -407,7 +407,7 @@ void TestDrivePage::status()
     QCOMPARE(s.badSectors, expected(values[4]));
 
     // A USB write-blocker shows no status at all.
-    QVERIFY(!DrivePage::status(writeBlocker()).shown);
+    QVERIFY(!DrivePageTexts::status(writeBlocker()).shown);
 }
 
 // A new page, a drive, then a dock without one: the message label takes the
@@ -421,7 +421,7 @@ void TestDrivePage::pageStates()
                                     child<QGroupBox>(page, "groupStatus"),
                                     child<QGroupBox>(page, "groupCapacity")};
     auto *subtitle = child<QLabel>(page, "message");
-    QCOMPARE(subtitle->text(), DrivePage::noDriveMessage(nullptr));
+    QCOMPARE(subtitle->text(), DrivePageTexts::noDriveMessage(nullptr));
     for (QGroupBox *g : groups)
         QVERIFY(!g->isVisible());
 
@@ -436,12 +436,12 @@ void TestDrivePage::pageStates()
     page.refresh(&noDrive);
     QCOMPARE(subtitle->objectName(), QString("message"));
     QVERIFY(subtitle->isVisible());
-    QCOMPARE(subtitle->text(), DrivePage::noDriveMessage(&noDrive));
+    QCOMPARE(subtitle->text(), DrivePageTexts::noDriveMessage(&noDrive));
     for (QGroupBox *g : groups)
         QVERIFY(!g->isVisible());
 
     page.refresh(nullptr);
-    QCOMPARE(subtitle->text(), DrivePage::noDriveMessage(nullptr));
+    QCOMPARE(subtitle->text(), DrivePageTexts::noDriveMessage(nullptr));
     QCOMPARE(title->text(), QString("Drive"));
 }
 
@@ -485,7 +485,7 @@ void TestDrivePage::pageShowsTextsLiterally()
     const Device none = dock([](Device &d) { d.drive.disk.volumeCount = 0; });
     page.refresh(&none);
     QCOMPARE(child<QLabel>(page, "volumes")->textFormat(), Qt::RichText);
-    QCOMPARE(child<QLabel>(page, "volumes")->text(), unavailableText());
+    QCOMPARE(child<QLabel>(page, "volumes")->text(), PageTexts::unavailableText());
     QCOMPARE(child<QLabel>(page, "volumesTitle")->text(), QString("Mounted Volumes:"));
 
     const Device uwb = writeBlocker();
@@ -566,7 +566,7 @@ void TestDrivePage::pageStatus()
         d.drive.health[0] = 0;
     });
     page.refresh(&one);
-    QCOMPARE(child<QLabel>(page, "temperature")->text(), unavailableText());
+    QCOMPARE(child<QLabel>(page, "temperature")->text(), PageTexts::unavailableText());
     QCOMPARE(child<QLabel>(page, "temperature")->textFormat(), Qt::RichText);
 }
 
@@ -583,7 +583,7 @@ void TestDrivePage::messageTakesTheMessageStyle()
     const Device d = dock();
     page.refresh(&d);
     const Device noDrive = sample::device(sample::dockWithoutDrive());
-    const QString text = DrivePage::noDriveMessage(&noDrive);
+    const QString text = DrivePageTexts::noDriveMessage(&noDrive);
     label->setText(text); // the same text, so that only the style differs
     label->show();
     const int plain = label->sizeHint().height();

@@ -51,7 +51,7 @@ void TestFirmwarePageTexts::productName_data()
 void TestFirmwarePageTexts::productName()
 {
     QFETCH(QString, reported);
-    QTEST(productNameWithoutRevision(reported), "shown");
+    QTEST(IdentificationRules::productNameWithoutRevision(reported), "shown");
 }
 
 void TestFirmwarePageTexts::details_data()

@@ -71,7 +71,7 @@ void TestHpaDcoPage::states_data()
     QTest::addColumn<bool>("frameShown");
     QTest::addColumn<bool>("editable");
 
-    QTest::newRow("no device") << false << Device() << HpaDcoPage::noDeviceMessage() << false
+    QTest::newRow("no device") << false << Device() << HpaDcoPageTexts::noDeviceMessage() << false
                                << false;
     QTest::newRow("LCD screen, drive")
         << true << product(55, "Forensic DuoBerth", "2.10", true) << LcdText << false << false;
@@ -106,7 +106,7 @@ void TestHpaDcoPage::states()
     QFETCH(bool, frameShown);
     QFETCH(bool, editable);
 
-    const HpaDcoPage::View v = HpaDcoPage::view(hasRecord ? &record : nullptr);
+    const HpaDcoPageTexts::View v = HpaDcoPageTexts::view(hasRecord ? &record : nullptr);
     QCOMPARE(v.message, message);
     QCOMPARE(v.frameShown, frameShown);
     QCOMPARE(v.editable, editable);
@@ -117,20 +117,20 @@ void TestHpaDcoPage::modeButtons_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("button");
 
-    QTest::newRow("leave in place") << 0 << int(HpaDcoPage::LeaveInPlace);
-    QTest::newRow("bypass HPA") << 1 << int(HpaDcoPage::TempBypassHpa);
-    QTest::newRow("unhide HPA") << 2 << int(HpaDcoPage::PermUnhideHpa);
-    QTest::newRow("unhide HPA and DCO") << 3 << int(HpaDcoPage::PermUnhideHpaDco);
-    QTest::newRow("not reported") << -1 << int(HpaDcoPage::LeaveInPlace);
-    QTest::newRow("above 3") << 4 << int(HpaDcoPage::LeaveInPlace);
-    QTest::newRow("a whole byte") << 255 << int(HpaDcoPage::LeaveInPlace);
+    QTest::newRow("leave in place") << 0 << int(HpaDcoPageTexts::LeaveInPlace);
+    QTest::newRow("bypass HPA") << 1 << int(HpaDcoPageTexts::TempBypassHpa);
+    QTest::newRow("unhide HPA") << 2 << int(HpaDcoPageTexts::PermUnhideHpa);
+    QTest::newRow("unhide HPA and DCO") << 3 << int(HpaDcoPageTexts::PermUnhideHpaDco);
+    QTest::newRow("not reported") << -1 << int(HpaDcoPageTexts::LeaveInPlace);
+    QTest::newRow("above 3") << 4 << int(HpaDcoPageTexts::LeaveInPlace);
+    QTest::newRow("a whole byte") << 255 << int(HpaDcoPageTexts::LeaveInPlace);
 }
 
 void TestHpaDcoPage::modeButtons()
 {
     QFETCH(int, mode);
     QFETCH(int, button);
-    QCOMPARE(int(HpaDcoPage::modeButton(mode)), button);
+    QCOMPARE(int(HpaDcoPageTexts::modeButton(mode)), button);
 }
 
 void TestHpaDcoPage::pageStates_data()
@@ -166,7 +166,7 @@ void TestHpaDcoPage::pageStates()
     QCOMPARE(child<QLabel>(page, "saveStatus")->text(), QString(" "));
     if (frameShown) {
         QCOMPARE(save->isVisible(), editable);
-        const int checked = HpaDcoPage::modeButton(record.dock.hpaDcoMode);
+        const int checked = HpaDcoPageTexts::modeButton(record.dock.hpaDcoMode);
         for (int i = 0; i < 4; ++i) {
             auto *radio = child<QRadioButton>(page, RadioNames[i]);
             QCOMPARE(radio->isEnabled(), editable);
@@ -207,7 +207,7 @@ void TestHpaDcoPage::noDeviceAfterASupportedOne()
 
     page.refresh(nullptr);
     QVERIFY(!child<QFrame>(page, "frameHpaDco")->isVisible());
-    QCOMPARE(child<QLabel>(page, "message")->text(), HpaDcoPage::noDeviceMessage());
+    QCOMPARE(child<QLabel>(page, "message")->text(), HpaDcoPageTexts::noDeviceMessage());
 
     // A later device checks its own mode: the buttons exclude each other.
     const Device other = berth(false, 4, 1);

@@ -160,17 +160,17 @@ void TestLogPage::viewText()
 {
     QFETCH(QStringList, lines);
     QFETCH(QString, text);
-    QCOMPARE(LogPage::viewText(lines), text);
-    QCOMPARE(LogPage::selectedDeviceFile(LogPage::viewText(lines)), text.toUtf8());
+    QCOMPARE(LogPageRules::viewText(lines), text);
+    QCOMPARE(LogPageRules::selectedDeviceFile(LogPageRules::viewText(lines)), text.toUtf8());
 }
 
 void TestLogPage::allDevicesFile()
 {
-    QCOMPARE(LogPage::allDevicesFile({}), QByteArray());
-    QCOMPARE(LogPage::allDevicesFile({QStringLiteral("[x] \u00e9"), QStringLiteral("[y] b")}),
+    QCOMPARE(LogPageRules::allDevicesFile({}), QByteArray());
+    QCOMPARE(LogPageRules::allDevicesFile({QStringLiteral("[x] \u00e9"), QStringLiteral("[y] b")}),
              QByteArray("[x] \xc3\xa9\n[y] b\n"));
     // One entry a line, as in the view.
-    QCOMPARE(LogPage::allDevicesFile({QStringLiteral("[x] a\r\n[y] b\u2028c")}),
+    QCOMPARE(LogPageRules::allDevicesFile({QStringLiteral("[x] a\r\n[y] b\u2028c")}),
              QByteArray("[x] a\xe2\x86\xb5\xe2\x86\xb5[y] b\xe2\x86\xb5"
                         "c\n"));
 }
@@ -345,7 +345,7 @@ void TestLogPage::save()
 
     seedTwoDevices();
     log->addDevice(56, "Tableau", "C3", "1.0");
-    if (written == "all") written = LogPage::allDevicesFile(linesAll);
+    if (written == "all") written = LogPageRules::allDevicesFile(linesAll);
     if (written == "A") written = linesA.join('\n').toUtf8();
 
     WidgetLog page(log.get());
@@ -561,7 +561,7 @@ void TestLogPage::brokenLog()
         child<QPushButton>(page, "buttonSave")->click();
         QCOMPARE(answers.titles(), readable ? QStringList() : QStringList{"Save Failed"});
         QCOMPARE(readFile(path),
-                 readable ? LogPage::allDevicesFile(linesAll) : QByteArray("<no file>"));
+                 readable ? LogPageRules::allDevicesFile(linesAll) : QByteArray("<no file>"));
     }
     log.reset();
     QCOMPARE(readFile(file), bytes);
@@ -581,7 +581,7 @@ void TestLogPage::inTheMainWindow()
     QTRY_VERIFY_WITH_TIMEOUT(child<QComboBox>(w, "comboDeviceList")->itemData(0).toInt() == 0,
                              30000);
 
-    w.switchToTab(TabLog);
+    w.switchToTab(MainWindowRules::TabLog);
     auto *page =
         qobject_cast<WidgetLog *>(child<QStackedWidget>(w, "stackedWidget")->currentWidget());
     QVERIFY(page);
@@ -638,12 +638,12 @@ void TestLogPage::brokenLogIsToldOnceInTheMainWindow()
     QCOMPARE(answers.titles().count("Activity Log Failed"), 1);
     QVERIFY(!stacked);
     const ModalAnswerer::Box &box = answers.boxes[answers.titles().indexOf("Activity Log Failed")];
-    QCOMPARE(box.text, LogPage::logFailedText(file));
+    QCOMPARE(box.text, LogPageRules::logFailedText(file));
     QVERIFY(box.text.contains(file));
     QCOMPARE(box.icon, QMessageBox::Warning);
 
-    w.switchToTab(TabLog);
-    QCOMPARE(child<QTextBrowser>(w, "log")->toPlainText(), LogPage::logFailedText(file));
+    w.switchToTab(MainWindowRules::TabLog);
+    QCOMPARE(child<QTextBrowser>(w, "log")->toPlainText(), LogPageRules::logFailedText(file));
     QVERIFY(QFileInfo(file).isDir());
     QVERIFY(QDir(file).isEmpty());
 }

@@ -3,6 +3,8 @@
 
 #include "common/PageTexts.h"
 
+using namespace PageTexts;
+
 class TestPageTexts : public QObject {
     Q_OBJECT
 private slots:

@@ -195,8 +195,8 @@ void TestProductPage::states()
 // Each label gets its own field, in the shape the page's texts give it.
 void TestProductPage::labels()
 {
-    Device d = sample::device(sample::dockWithDrive(), 2);
-    d.interconnect = 4;
+    Device d = sample::device(sample::dockWithDrive(), WriteBlockResult::kWriteBlocked);
+    d.interconnect = Interconnect::kFireWire;
     d.dock.usbVendorId = 0x2B4D;
     d.dock.fireWireVendorId = 0x3C7A15;
     d.dock.chipIdLo = -1;

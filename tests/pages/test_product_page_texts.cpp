@@ -74,7 +74,7 @@ void TestProductPageTexts::uniqueId_data()
 void TestProductPageTexts::uniqueId()
 {
     QFETCH(DeviceInfo, device);
-    const LabelText shown = uniqueIdText(device);
+    const PageTexts::LabelText shown = uniqueIdText(device);
     QTEST(shown.text, "text");
     QTEST(shown.rich, "rich");
 }
@@ -107,7 +107,7 @@ void TestProductPageTexts::ids()
     QFETCH(QString, which);
     QFETCH(int, value);
     QFETCH(QString, text);
-    const LabelText shown = which == "usbPid"   ? usbProductIdText(value)
+    const PageTexts::LabelText shown = which == "usbPid"   ? usbProductIdText(value)
                             : which == "usbVid" ? usbVendorIdText(value)
                             : which == "fwVid"  ? fireWireVendorIdText(value)
                                                 : fireWireChipIdText(value);
@@ -186,7 +186,7 @@ void TestProductPageTexts::readWriteStatus_data()
 void TestProductPageTexts::readWriteStatus()
 {
     QFETCH(int, mode);
-    QTEST(readWriteStatusText(mode), "text");
+    QTEST(readWriteStatusHtml(mode), "text");
 }
 
 void TestProductPageTexts::testRowAndWarning_data()

@@ -24,7 +24,7 @@
 #include "pages/product/ProductPageTexts.h"
 #include "ProgressDialogWatch.h"
 #include "common/ProgressUpload.h"
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 #include "Rig.h"
 #include "RigFixture.h"
 #include "RigSamples.h"
@@ -136,9 +136,9 @@ Device TestProductRuns::scan(const QString &devices)
 
 void TestProductRuns::show(WidgetProduct &page, Device &d)
 {
-    const QString name = fieldText(d.dock.name);
-    const QString serial = fieldText(d.dock.serialNumber);
-    log->addDevice(d.dock.productId, name, serial, fieldText(d.dock.firmwareNumber));
+    const QString name = RecordTexts::fieldText(d.dock.name);
+    const QString serial = RecordTexts::fieldText(d.dock.serialNumber);
+    log->addDevice(d.dock.productId, name, serial, RecordTexts::fieldText(d.dock.firmwareNumber));
     log->setDevice(d.dock.productId, name, serial);
     page.setPollInterval(0);
     page.refresh(&d);
@@ -189,7 +189,7 @@ void TestProductRuns::hashRun()
     QCOMPARE(dialog->maximum(), 100);
     QTRY_VERIFY(dialog.isNull());
 
-    QCOMPARE(fieldText(d.dock.hashText), hash);
+    QCOMPARE(RecordTexts::fieldText(d.dock.hashText), hash);
     QCOMPARE(logged(), hash.isEmpty()
                            ? QStringList()
                            : QStringList(QStringLiteral("Firmware hash calculated %1for "
@@ -338,7 +338,7 @@ void TestProductRuns::writeBlockRun()
     AppSettings::setWarnings(true, ask, true, true);
     Device d = scan(device);
     const QString bsd = QStringLiteral("disk%1").arg(d.drive.disk.diskNumber);
-    const QString volume = fieldText(d.drive.disk.volumes[0].name);
+    const QString volume = RecordTexts::fieldText(d.drive.disk.volumes[0].name);
     WidgetProduct page(log.get());
     show(page, d);
     QCOMPARE(label(page, "writeBlockTestResult")->text(),
@@ -408,7 +408,7 @@ void TestProductRuns::noDrive()
              QStringLiteral("Lumaris was unable to find a drive connected to this device. Connect "
                             "a drive and rescan before performing the write-block test."));
     QVERIFY(dialogs.hidden.isEmpty());
-    QCOMPARE(d.writeBlockResult, 0);
+    QCOMPARE(d.writeBlockResult, WriteBlockResult::kNotTested);
     QVERIFY(logged().isEmpty());
 }
 
@@ -416,7 +416,7 @@ void TestProductRuns::declinedQuestion()
 {
     ModalAnswerer answers; // No
     ProgressDialogWatch dialogs;
-    Device d = sample::device(sample::dockWithDrive(), 2);
+    Device d = sample::device(sample::dockWithDrive(), WriteBlockResult::kWriteBlocked);
     WidgetProduct page(log.get());
     show(page, d);
     const QString before = label(page, "writeBlockTestResult")->text();
@@ -424,7 +424,7 @@ void TestProductRuns::declinedQuestion()
     QCOMPARE(answers.boxes.size(), 1);
     QCOMPARE(answers.boxes[0].title, QStringLiteral("Would you like to proceed?"));
     QVERIFY(dialogs.hidden.isEmpty());
-    QCOMPARE(d.writeBlockResult, 2);
+    QCOMPARE(d.writeBlockResult, WriteBlockResult::kWriteBlocked);
     QCOMPARE(label(page, "writeBlockTestResult")->text(), before);
     QVERIFY(logged().isEmpty());
 }
@@ -475,9 +475,9 @@ void TestProductRuns::closingTheWindowDuringAHashRunWaitsForIt()
     answers.setDefaultBoxAnswer(QMessageBox::Ok);
     auto *w = new LMX3;
     QTRY_VERIFY_WITH_TIMEOUT(!ProgressDialogWatch::current(), 30000); // the first scan
-    w->switchToTab(TabProduct);
+    w->switchToTab(MainWindowRules::TabProduct);
     auto *page = qobject_cast<WidgetProduct *>(
-        child<QStackedWidget>(*w, "stackedWidget")->widget(TabProduct));
+        child<QStackedWidget>(*w, "stackedWidget")->widget(MainWindowRules::TabProduct));
     QVERIFY(page);
     page->setPollInterval(0);
 
@@ -508,7 +508,7 @@ void TestProductRuns::demoRigThroughTheMainWindow()
     QTRY_VERIFY_WITH_TIMEOUT(!ProgressDialogWatch::current(), 30000);
     auto *combo = child<QComboBox>(w, "comboDeviceList");
     auto *page = qobject_cast<WidgetProduct *>(
-        child<QStackedWidget>(w, "stackedWidget")->widget(TabProduct));
+        child<QStackedWidget>(w, "stackedWidget")->widget(MainWindowRules::TabProduct));
     QVERIFY(page);
     page->setPollInterval(0);
     auto select = [&](const QString &name) {
@@ -518,7 +518,7 @@ void TestProductRuns::demoRigThroughTheMainWindow()
                 break;
             }
         // Opening the page from elsewhere refreshes it once more.
-        if (!page->isVisible()) w.switchToTab(TabProduct);
+        if (!page->isVisible()) w.switchToTab(MainWindowRules::TabProduct);
         return label(*page, "title")->text() == name;
     };
     // The log keeps one entry per product and second, and the scan has just
@@ -556,8 +556,8 @@ void TestProductRuns::demoRigThroughTheMainWindow()
     QVERIFY(select("Berth Dock 9"));
     QVERIFY(select("Berth Dock 10"));
     QCOMPARE(answers.boxes.size(), boxes + 1);
-    w.switchToTab(TabDrive);
-    w.switchToTab(TabProduct);
+    w.switchToTab(MainWindowRules::TabDrive);
+    w.switchToTab(MainWindowRules::TabProduct);
     QCOMPARE(answers.boxes.size(), boxes + 2);
 
     QVERIFY(select("Media Clampwell"));

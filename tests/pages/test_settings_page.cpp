@@ -129,7 +129,7 @@ void TestSettingsPage::changeStatus()
 {
     QFETCH(SettingsControls, controls);
     QFETCH(QString, status);
-    QCOMPARE(SettingsPage::changeStatus(SettingsControls(), controls), status);
+    QCOMPARE(SettingsPageRules::changeStatus(SettingsControls(), controls), status);
 }
 
 // A stored index that names no item shows the first, which is what the main
@@ -155,7 +155,7 @@ void TestSettingsPage::storedIndexesShown()
 
     AppSettings::setReportType(storedType);
     AppSettings::setAppCheckFrequency(storedFrequency);
-    const SettingsControls c = SettingsPage::stored();
+    const SettingsControls c = SettingsPageRules::stored();
     QCOMPARE(c.fileType, fileType);
     QCOMPARE(c.checkFrequency, checkFrequency);
 }
@@ -225,7 +225,7 @@ void TestSettingsPage::refreshShowsTheStore()
     QFETCH(bool, write);
     QFETCH(SettingsControls, expected);
 
-    if (write) SettingsPage::save(expected);
+    if (write) SettingsPageRules::save(expected);
     WidgetSettings page;
     page.refresh();
     QCOMPARE(shown(page), expected);
@@ -284,7 +284,7 @@ void TestSettingsPage::useDefaults()
     QFETCH(SettingsControls, stored);
     QFETCH(QString, status);
 
-    SettingsPage::save(stored);
+    SettingsPageRules::save(stored);
     WidgetSettings page;
     page.refresh();
     child<QPushButton>(page, "buttonDefaults")->click();
@@ -368,15 +368,15 @@ void TestSettingsPage::inTheMainWindow()
     SleepRecorder sleeps; // the first scan finds nothing and would pause
     ModalAnswerer answers;
     LMX3 w;
-    w.switchToTab(TabSettings);
+    w.switchToTab(MainWindowRules::TabSettings);
     auto *page =
         qobject_cast<WidgetSettings *>(child<QStackedWidget>(w, "stackedWidget")->currentWidget());
     QVERIFY(page);
     QVERIFY(!child<QCheckBox>(*page, "warnRescan")->isChecked());
 
     child<QCheckBox>(*page, "detectHash")->click();
-    w.switchToTab(TabLog);
-    w.switchToTab(TabSettings);
+    w.switchToTab(MainWindowRules::TabLog);
+    w.switchToTab(MainWindowRules::TabSettings);
     QVERIFY(!child<QCheckBox>(*page, "detectHash")->isChecked());
     QVERIFY(status(*page).isEmpty());
 

@@ -5,6 +5,8 @@
 
 #include "device/CapacityTexts.h"
 
+using namespace CapacityTexts;
+
 namespace {
 const quint64 U = UINT64_MAX;
 }
@@ -185,7 +187,7 @@ void TestCapacityTexts::readWriteStatusText_data()
 void TestCapacityTexts::readWriteStatusText()
 {
     QFETCH(int, status);
-    QTEST(::readWriteStatusText(status), "text");
+    QTEST(CapacityTexts::readWriteStatusText(status), "text");
 }
 
 QTEST_GUILESS_MAIN(TestCapacityTexts)

@@ -9,6 +9,8 @@
 #include "FileSizeLimit.h"
 #include "records/WholeFileSave.h"
 
+using namespace WholeFileSave;
+
 // Saving a file whole or not at all: reports and log exports replace what the
 // user picked only with a complete new file.
 class TestWholeFileSave : public QObject {

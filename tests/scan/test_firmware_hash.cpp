@@ -12,6 +12,8 @@
 #include "SleepRecorder.h"
 #include "scan/UsbWbWorker.h"
 
+using namespace FirmwareHash;
+
 class TestFirmwareHash : public QObject {
     Q_OBJECT
 private slots:

@@ -7,8 +7,10 @@
 
 #include "device/Device.h"
 #include "device/IdentificationRules.h"
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 #include "tovralib.h"
+
+using namespace IdentificationRules;
 
 class TestIdentificationRules : public QObject {
     Q_OBJECT
@@ -106,13 +108,13 @@ void TestIdentificationRules::fieldTextCutsWholeCharacters()
 {
     char field[6];
     std::memset(field, 'x', sizeof field);
-    setFieldText(field, sizeof field, QString::fromUtf8("abc\xc3\xa9z")); // é is two bytes
+    RecordTexts::setFieldText(field, sizeof field, QString::fromUtf8("abc\xc3\xa9z")); // é is two bytes
     QCOMPARE(QByteArray(field), QByteArray("abc\xc3\xa9"));
-    setFieldText(field, 5, QString::fromUtf8("abc\xc3\xa9"));
+    RecordTexts::setFieldText(field, 5, QString::fromUtf8("abc\xc3\xa9"));
     QCOMPARE(QByteArray(field), QByteArray("abc"));
     QCOMPARE(field[4], '\0');
     QCOMPARE(field[5], '\0'); // untouched beyond the width given: still from the first write
-    setFieldText(field, sizeof field, QString());
+    RecordTexts::setFieldText(field, sizeof field, QString());
     QCOMPARE(QByteArray(field, sizeof field), QByteArray(sizeof field, '\0'));
 }
 

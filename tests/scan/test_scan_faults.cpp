@@ -11,7 +11,7 @@
 #include "CaptureOutput.h"
 #include "scan/DeviceIoManager.h"
 #include "Host.h"
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 #include "Rig.h"
 #include "RigFixture.h"
 #include "RigSamples.h"
@@ -74,7 +74,7 @@ QString callsOf(const QString &bsd)
 
 QString serialOf(const Device &d)
 {
-    return fieldText(d.dock.serialNumber);
+    return RecordTexts::fieldText(d.dock.serialNumber);
 }
 
 // Whether a test file of the write-block test is anywhere in the rig's
@@ -262,7 +262,7 @@ void TestScanFaults::deviceFaults()
         serials << serialOf(manager.device(i));
     QCOMPARE(serials, listed);
     QCOMPARE(manager.incompatibleCount(), 0); // a fault never makes a device look foreign
-    if (listed.size() == 2) QCOMPARE(fieldText(manager.device(1).drive.disk.model), drive);
+    if (listed.size() == 2) QCOMPARE(RecordTexts::fieldText(manager.device(1).drive.disk.model), drive);
     QCOMPARE(callsOf("disk3"), calls);
     QVERIFY2(QRegularExpression(out.isEmpty() ? "^$" : out).match(printed).hasMatch(),
              qPrintable(printed));
@@ -365,7 +365,7 @@ void TestScanFaults::checkFaults()
     QCOMPARE(manager.deviceCount(), 1);
     const Device d = manager.device(0);
     QTEST(d.writeBlockResult, "result");
-    QTEST(fieldText(d.dock.hashText), "stored");
+    QTEST(RecordTexts::fieldText(d.dock.hashText), "stored");
     const int waits = m_sleeps->count(1000);
     QVERIFY2(waits >= fewestWaits && waits <= mostWaits, qPrintable(QString::number(waits)));
     QCOMPARE(RigFixture::mountedVolumes().size() == 1, mounted);

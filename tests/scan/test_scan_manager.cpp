@@ -9,7 +9,7 @@
 #include "AppSettingsReset.h"
 #include "scan/DeviceIoManager.h"
 #include "Host.h"
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 #include "Rig.h"
 #include "RigFixture.h"
 #include "RigSamples.h"
@@ -64,11 +64,11 @@ QString oneAcceptedOneRejected()
 
 QString hashOf(const Device &d)
 {
-    return fieldText(d.dock.hashText, sizeof d.dock.hashText);
+    return RecordTexts::fieldText(d.dock.hashText, sizeof d.dock.hashText);
 }
 QString nameOf(const Device &d)
 {
-    return fieldText(d.dock.name, sizeof d.dock.name);
+    return RecordTexts::fieldText(d.dock.name, sizeof d.dock.name);
 }
 
 } // namespace
@@ -187,12 +187,12 @@ void TestScanManager::sortsDevices()
         const Device d = manager.device(i);
         QCOMPARE(nameOf(d), QString(accepted[i].name));
         QCOMPARE(d.dock.productId, accepted[i].productId);
-        QCOMPARE(fieldText(d.dock.serialNumber, sizeof d.dock.serialNumber),
+        QCOMPARE(RecordTexts::fieldText(d.dock.serialNumber, sizeof d.dock.serialNumber),
                  QString(accepted[i].serial));
         QCOMPARE(d.isUwbDevice, accepted[i].uwb);
-        QCOMPARE(d.writeBlockResult, 0);
+        QCOMPARE(d.writeBlockResult, WriteBlockResult::kNotTested);
     }
-    QCOMPARE(fieldText(manager.device(2).dock.vendor, 100), QString("halvane"));
+    QCOMPARE(RecordTexts::fieldText(manager.device(2).dock.vendor, 100), QString("halvane"));
 
     struct Rejected {
         const char *name;
@@ -333,12 +333,13 @@ void TestScanManager::accessorsOutOfRange()
     QCOMPARE(manager.deviceCount(), 1);
     QVERIFY(manager.devicePointer(0));
     QCOMPARE(manager.devicePointer(0)->dock.productId, 23);
-    manager.devicePointer(0)->writeBlockResult = 2; // the Product page writes in place
-    QCOMPARE(manager.device(0).writeBlockResult, 2);
+    // The Product page writes in place.
+    manager.devicePointer(0)->writeBlockResult = WriteBlockResult::kWriteBlocked;
+    QCOMPARE(manager.device(0).writeBlockResult, WriteBlockResult::kWriteBlocked);
     for (int i : {-1, 1, 1000}) {
         const Device d = manager.device(i);
         QCOMPARE(d.dock.productId, -1);
-        QCOMPARE(d.writeBlockResult, 0);
+        QCOMPARE(d.writeBlockResult, WriteBlockResult::kNotTested);
         QVERIFY(!d.dock.present);
         QVERIFY(!manager.devicePointer(i));
     }

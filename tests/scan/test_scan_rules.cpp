@@ -4,6 +4,8 @@
 #include "SampleDevice.h"
 #include "scan/ScanRules.h"
 
+using namespace ScanRules;
+
 class TestScanRules : public QObject {
     Q_OBJECT
 private slots:

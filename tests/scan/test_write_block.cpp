@@ -271,8 +271,8 @@ void TestWriteBlock::failures()
     WriteBlockTest test;
     const Observed seen = run(test, volume, false);
     QTEST(seen.states, "states");
-    QCOMPARE(seen.result, -1);
-    QCOMPARE(test.result(), -1);
+    QCOMPARE(seen.result, WriteBlockResult::kFailed);
+    QCOMPARE(test.result(), WriteBlockResult::kFailed);
     QCOMPARE(seen.done, 0);
     QCOMPARE(seen.errors, QStringList{seen.states.last().mid(2)});
     // Nothing new beside the volumes (which a failed remount may have taken away).
@@ -654,7 +654,7 @@ void TestWriteBlock::runsOnItsOwnThread()
                                       Q_ARG(QString, "EVIDENCE"), Q_ARG(bool, false)));
     // quit() is queued to this thread: wait with the event loop running.
     QTRY_VERIFY_WITH_TIMEOUT(thread.isFinished(), 20000);
-    QCOMPARE(test.result(), 2);
+    QCOMPARE(test.result(), WriteBlockResult::kWriteBlocked);
     QTRY_COMPARE(states.size(), 7);
     QCOMPARE(states.last(), int(WriteBlockTestComplete));
 }

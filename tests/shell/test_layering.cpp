@@ -122,8 +122,8 @@ void TestLayering::rules_data()
         << QStringList{"pages/firmware/WidgetFirmware.cpp includes "
                        "pages/product/ProductPageTexts.h: one page including another"};
     QTest::newRow("common and device side by side")
-        << "device/RecordText.cpp" << QStringList{"common/PageTexts.h"}
-        << QStringList{"device/RecordText.cpp includes common/PageTexts.h: common and device "
+        << "device/RecordTexts.cpp" << QStringList{"common/PageTexts.h"}
+        << QStringList{"device/RecordTexts.cpp includes common/PageTexts.h: common and device "
                        "stand side by side"};
     QTest::newRow("climbing out") << "scan/ChildProcess.cpp" << QStringList{"../records/AppSettings.h"}
                                   << QStringList{"scan/ChildProcess.cpp includes "

@@ -180,7 +180,7 @@ void TestMainWindow::construction()
     QVERIFY(qobject_cast<WidgetSettings *>(stack->widget(5)));
     QVERIFY(qobject_cast<WidgetLog *>(stack->widget(6)));
     QVERIFY(qobject_cast<WidgetAbout *>(stack->widget(7)));
-    QCOMPARE(stack->currentIndex(), int(TabAbout));
+    QCOMPARE(stack->currentIndex(), int(MainWindowRules::TabAbout));
 
     auto *tree = child<QTreeWidget>(w, "treeWidgetNav");
     QStringList topLevel;
@@ -260,26 +260,26 @@ void TestMainWindow::pagesBuildTheirFormsWhenFirstNeeded()
     const auto title = [stack](int tab) {
         return stack->widget(tab)->findChild<QLabel *>(QStringLiteral("title"));
     };
-    const QList<int> deferred{TabDrive, TabProduct, TabHpaDco, TabFirmware, TabSettings, TabLog};
+    const QList<int> deferred{MainWindowRules::TabDrive, MainWindowRules::TabProduct, MainWindowRules::TabHpaDco, MainWindowRules::TabFirmware, MainWindowRules::TabSettings, MainWindowRules::TabLog};
     for (int tab : deferred)
         QVERIFY2(!title(tab), qPrintable(QString::number(tab)));
-    QVERIFY(title(TabAbout));
+    QVERIFY(title(MainWindowRules::TabAbout));
 
-    w.switchToTab(TabDrive);
-    QVERIFY(title(TabDrive) && title(TabDrive)->isVisible());
-    QCOMPARE(title(TabDrive)->text(), QStringLiteral("Drive"));
-    QVERIFY(child<QLabel>(*stack->widget(TabDrive), "message")->isVisible());
-    QVERIFY(!title(TabProduct));
+    w.switchToTab(MainWindowRules::TabDrive);
+    QVERIFY(title(MainWindowRules::TabDrive) && title(MainWindowRules::TabDrive)->isVisible());
+    QCOMPARE(title(MainWindowRules::TabDrive)->text(), QStringLiteral("Drive"));
+    QVERIFY(child<QLabel>(*stack->widget(MainWindowRules::TabDrive), "message")->isVisible());
+    QVERIFY(!title(MainWindowRules::TabProduct));
 
     w.refreshAllTabs(); // as at the end of every scan
     for (int tab : deferred)
-        QVERIFY2(title(tab) || tab == TabLog, qPrintable(QString::number(tab)));
+        QVERIFY2(title(tab) || tab == MainWindowRules::TabLog, qPrintable(QString::number(tab)));
     // The Log page reads the whole log: out of sight, it is not read, and so
     // not built, until it is shown.
-    QVERIFY(!title(TabLog));
-    w.switchToTab(TabLog);
-    QVERIFY(title(TabLog) && title(TabLog)->isVisible());
-    QCOMPARE(title(TabLog)->text(), QStringLiteral("Log"));
+    QVERIFY(!title(MainWindowRules::TabLog));
+    w.switchToTab(MainWindowRules::TabLog);
+    QVERIFY(title(MainWindowRules::TabLog) && title(MainWindowRules::TabLog)->isVisible());
+    QCOMPARE(title(MainWindowRules::TabLog)->text(), QStringLiteral("Log"));
     QCoreApplication::processEvents();
     QCOMPARE(w.size(), opened);
 }
@@ -363,8 +363,8 @@ void TestMainWindow::productPageAsksForFirmware()
     AppSettings::setWarnings(false, true, true, true);
     LMX3 w;
     auto *stack = child<QStackedWidget>(w, "stackedWidget");
-    QVERIFY(QMetaObject::invokeMethod(stack->widget(TabProduct), "checkFirmware"));
-    QCOMPARE(stack->currentIndex(), int(TabFirmware));
+    QVERIFY(QMetaObject::invokeMethod(stack->widget(MainWindowRules::TabProduct), "checkFirmware"));
+    QCOMPARE(stack->currentIndex(), int(MainWindowRules::TabFirmware));
     QCOMPARE(child<QTreeWidget>(w, "treeWidgetNav")->currentItem()->text(0),
              QStringLiteral("Firmware"));
     QVERIFY(child<QFrame>(w, "frameInfo")->isVisible());

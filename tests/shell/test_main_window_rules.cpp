@@ -11,6 +11,8 @@
 #include "device/IncompatibleDevice.h"
 #include "mainwindow/MainWindowRules.h"
 
+using namespace MainWindowRules;
+
 namespace {
 
 // "SERIAL MODEL [rw]": a snapshot of the dock "Dock" (product 55); the model

@@ -31,7 +31,7 @@ QStringList statusTexts(QStringList *unknown)
     const QHash<QString, QString> textFunctions{
         {QStringLiteral("hashProgressText"), ProductPageTexts::hashProgressText()},
         {QStringLiteral("testProgressText"), ProductPageTexts::testProgressText()},
-        {QStringLiteral("scanProgressText"), scanProgressText()},
+        {QStringLiteral("scanProgressText"), MainWindowRules::scanProgressText()},
     };
     QStringList texts;
     QDirIterator files(QStringLiteral(LMX_SOURCE_DIR "/Source"), {QStringLiteral("*.cpp")},

@@ -314,25 +314,25 @@ void TestScanCycle::logPageShowsEveryScan()
     LMX3 w;
     waitForScan();
     const auto shown = [&w] {
-        auto *page = child<QStackedWidget>(w, "stackedWidget")->widget(TabLog);
+        auto *page = child<QStackedWidget>(w, "stackedWidget")->widget(MainWindowRules::TabLog);
         return child<QTextBrowser>(*page, "log")->toPlainText();
     };
-    w.switchToTab(TabLog);
+    w.switchToTab(MainWindowRules::TabLog);
     QCOMPARE(logEntries().size(), 1);
     QCOMPARE(shown(), logEntries().join('\n'));
 
-    w.switchToTab(TabDrive);
+    w.switchToTab(MainWindowRules::TabDrive);
     a.child("identify").set("model", "O3000").set("serial", "O3-9");
     loadRig({a});
     rescanInNextSecond(w);
-    w.switchToTab(TabLog);
+    w.switchToTab(MainWindowRules::TabLog);
     QCOMPARE(logEntries().size(), 2);
     QCOMPARE(shown(), logEntries().join('\n'));
 
     a.remove("identify").remove("volume");
     loadRig({a});
     rescanInNextSecond(w);
-    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(TabLog));
+    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(MainWindowRules::TabLog));
     QCOMPARE(logEntries().size(), 3);
     QCOMPARE(shown(), logEntries().join('\n'));
     QVERIFY(answers.boxes.isEmpty());
@@ -360,7 +360,7 @@ void TestScanCycle::firstScanFillsTheWindow()
     QVERIFY(child<QPushButton>(w, "buttonSave")->isVisible());
 
     // From the About page the window moves to device 0's drive.
-    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(TabDrive));
+    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(MainWindowRules::TabDrive));
     QVERIFY(child<QFrame>(w, "frameInfo")->isVisible());
     const QString stamp = child<QLabel>(w, "timestamp")->text();
     QVERIFY2(QRegularExpression(
@@ -375,7 +375,7 @@ void TestScanCycle::firstScanFillsTheWindow()
     child<QComboBox>(w, "comboDeviceList")->setCurrentIndex(1);
     child<QPushButton>(w, "buttonRescan")->click();
     waitForScan();
-    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(TabDrive));
+    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(MainWindowRules::TabDrive));
 }
 
 void TestScanCycle::noDevices()
@@ -389,7 +389,7 @@ void TestScanCycle::noDevices()
     QCOMPARE(combo->itemText(0), QStringLiteral("No devices found."));
     QCOMPARE(combo->itemData(0).toInt(), -1);
     QVERIFY(!child<QPushButton>(w, "buttonSave")->isVisible());
-    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(TabAbout));
+    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(MainWindowRules::TabAbout));
     QVERIFY(logEntries().isEmpty());
     QVERIFY(answers.boxes.isEmpty());
     QVERIFY(sleeps->count() >= 1);

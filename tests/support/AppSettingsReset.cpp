@@ -2,9 +2,12 @@
 
 #include <QSettings>
 
+#include "records/AppSettings.h"
+
 void ResetAppSettings()
 {
-    QSettings settings(QStringLiteral("Tovra"), QStringLiteral("LMX"));
+    QSettings settings(QLatin1String(AppSettings::kOrganisation),
+                       QLatin1String(AppSettings::kApplication));
     settings.clear();
     settings.sync();
 }

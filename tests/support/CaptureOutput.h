@@ -1,8 +1,7 @@
 // Captures what the code under test writes to standard output or standard
 // error (file descriptor level, so printf, fprintf and std::cerr are all
 // caught).
-#ifndef TESTS_SUPPORT_CAPTUREOUTPUT_H
-#define TESTS_SUPPORT_CAPTUREOUTPUT_H
+#pragma once
 
 #include <QByteArray>
 #include <QString>
@@ -29,5 +28,3 @@ private:
     QTemporaryFile mFile;
     QByteArray mText;
 };
-
-#endif

@@ -4,8 +4,7 @@
 // are larger than its view without a scroll bar to reach them. Measured in
 // the style in force, so a test applies the program's style sheet first.
 //     QVERIFY2(clippedTexts(dialog).isEmpty(), qPrintable(clippedTexts(dialog).join('\n')));
-#ifndef TESTS_SUPPORT_CLIPPEDTEXTS_H
-#define TESTS_SUPPORT_CLIPPEDTEXTS_H
+#pragma once
 
 #include <QStringList>
 
@@ -13,5 +12,3 @@ class QWidget;
 
 // One line per fault, naming the widget; empty when every text shows.
 QStringList clippedTexts(QWidget &top);
-
-#endif

@@ -1,6 +1,5 @@
 // Whole-file reads and writes for tests that check what the program saved.
-#ifndef TESTS_SUPPORT_FILEBYTES_H
-#define TESTS_SUPPORT_FILEBYTES_H
+#pragma once
 
 #include <QByteArray>
 #include <QFile>
@@ -19,5 +18,3 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
-
-#endif

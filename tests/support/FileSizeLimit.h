@@ -3,8 +3,7 @@
 // without touching any device. SIGXFSZ is ignored meanwhile: a write past the
 // limit then fails with EFBIG instead of ending the process. Both are put
 // back when it goes; keep its life to the one write under test.
-#ifndef TESTS_SUPPORT_FILESIZELIMIT_H
-#define TESTS_SUPPORT_FILESIZELIMIT_H
+#pragma once
 
 #include <sys/resource.h>
 
@@ -36,5 +35,3 @@ private:
     void (*mPreviousHandler)(int) = SIG_DFL;
     bool mActive = false;
 };
-
-#endif

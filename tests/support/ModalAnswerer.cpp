@@ -6,9 +6,9 @@
 
 ModalAnswerer::ModalAnswerer()
 {
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
-    timer.start();
+    mTimer.setInterval(5);
+    QObject::connect(&mTimer, &QTimer::timeout, [this] { poll(); });
+    mTimer.start();
 }
 
 QStringList ModalAnswerer::titles() const
@@ -22,17 +22,17 @@ QStringList ModalAnswerer::titles() const
 void ModalAnswerer::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || modal == handled) return;
+    if (!modal || modal == mHandled) return;
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-        handled = box;
+        mHandled = box;
         QStringList buttons;
         for (QAbstractButton *button : box->buttons())
             buttons << button->text();
         boxes.append({box->windowTitle(), box->text(), box->detailedText(), box->icon(), buttons,
                       box->defaultButton() ? box->defaultButton()->text() : QString(),
                       box->textFormat()});
-        if (!buttonTexts.isEmpty()) {
-            const QString text = buttonTexts.takeFirst();
+        if (!mButtonTexts.isEmpty()) {
+            const QString text = mButtonTexts.takeFirst();
             QTimer::singleShot(0, box, [box, text] {
                 for (QAbstractButton *button : box->buttons())
                     if (!text.isEmpty() && button->text() == text) return button->click();
@@ -41,15 +41,15 @@ void ModalAnswerer::poll()
             return;
         }
         const QMessageBox::StandardButton b =
-            boxAnswers.isEmpty() ? defaultBoxAnswer : boxAnswers.takeFirst();
+            mBoxAnswers.isEmpty() ? mDefaultBoxAnswer : mBoxAnswers.takeFirst();
         QTimer::singleShot(0, box, [box, b] {
             if (QAbstractButton *button = box->button(b))
                 button->click();
             else
                 box->done(b);
         });
-    } else if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && dialogHandler) {
-        handled = dialog;
-        QTimer::singleShot(0, dialog, [dialog, handler = dialogHandler] { handler(dialog); });
+    } else if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && mDialogHandler) {
+        mHandled = dialog;
+        QTimer::singleShot(0, dialog, [dialog, handler = mDialogHandler] { handler(dialog); });
     }
 }

@@ -2,8 +2,7 @@
 // come up, and keeps what each one said, so that GUI tests can run code that
 // asks questions without anyone at the keyboard. (Save-file questions are
 // answered by SaveFileAnswerer.)
-#ifndef TESTS_SUPPORT_MODALANSWERER_H
-#define TESTS_SUPPORT_MODALANSWERER_H
+#pragma once
 
 #include <QList>
 #include <QMessageBox>
@@ -29,18 +28,18 @@ public:
     ModalAnswerer &operator=(const ModalAnswerer &) = delete;
 
     // Message boxes beyond the queued answers get the default answer.
-    void answerBoxes(QList<QMessageBox::StandardButton> answers) { boxAnswers = answers; }
-    void setDefaultBoxAnswer(QMessageBox::StandardButton b) { defaultBoxAnswer = b; }
+    void answerBoxes(QList<QMessageBox::StandardButton> answers) { mBoxAnswers = answers; }
+    void setDefaultBoxAnswer(QMessageBox::StandardButton b) { mDefaultBoxAnswer = b; }
     // Boxes with buttons of their own texts: the next boxes are answered by
     // clicking the button with these texts, in order, before any queued
     // standard answer. An empty text closes the box without a click, as its
     // window's close button would.
-    void clickButtons(QStringList texts) { buttonTexts = texts; }
+    void clickButtons(QStringList texts) { mButtonTexts = texts; }
 
     // Modal dialogs other than message boxes (the program's own dialogs,
     // progress dialogs) are given to this handler, once each as they come
     // up, from the event loop; the handler closes those it wants closed.
-    void handleDialogs(std::function<void(QDialog *)> handler) { dialogHandler = handler; }
+    void handleDialogs(std::function<void(QDialog *)> handler) { mDialogHandler = handler; }
 
     QList<Box> boxes;
     // The titles of the boxes so far, in order.
@@ -49,12 +48,10 @@ public:
 private:
     void poll();
 
-    QTimer timer;
-    QPointer<QWidget> handled;
-    QList<QMessageBox::StandardButton> boxAnswers;
-    QStringList buttonTexts;
-    QMessageBox::StandardButton defaultBoxAnswer = QMessageBox::No;
-    std::function<void(QDialog *)> dialogHandler;
+    QTimer mTimer;
+    QPointer<QWidget> mHandled;
+    QList<QMessageBox::StandardButton> mBoxAnswers;
+    QStringList mButtonTexts;
+    QMessageBox::StandardButton mDefaultBoxAnswer = QMessageBox::No;
+    std::function<void(QDialog *)> mDialogHandler;
 };
-
-#endif

@@ -5,8 +5,7 @@
 //     ProgressDialogWatch dialogs;
 //     page.testWriteBlock();
 //     QCOMPARE(dialogs.hidden.at(0).history, ...);
-#ifndef TESTS_SUPPORT_PROGRESSDIALOGWATCH_H
-#define TESTS_SUPPORT_PROGRESSDIALOGWATCH_H
+#pragma once
 
 #include <QList>
 #include <QObject>
@@ -38,5 +37,3 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
-
-#endif

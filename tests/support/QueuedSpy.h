@@ -4,8 +4,7 @@
 //     QueuedSpy done(client, &Client::finished);  // client on a thread of its own
 //     QVERIFY(done.wait(5000));
 //     QCOMPARE(done.at(0).at(0).toString(), ...);
-#ifndef TESTS_SUPPORT_QUEUEDSPY_H
-#define TESTS_SUPPORT_QUEUEDSPY_H
+#pragma once
 
 #include <QList>
 #include <QObject>
@@ -40,5 +39,3 @@ public:
 private:
     QList<QVariantList> mEmissions;
 };
-
-#endif

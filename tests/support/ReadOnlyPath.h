@@ -3,8 +3,7 @@
 // permission bits (it drops the capabilities that let root write anywhere
 // from its effective set, and takes them back at the end). Both are put back
 // when it goes.
-#ifndef TESTS_SUPPORT_READONLYPATH_H
-#define TESTS_SUPPORT_READONLYPATH_H
+#pragma once
 
 #include <QFile>
 #include <QString>
@@ -48,5 +47,3 @@ private:
     bool mCapsLowered = false;
     bool mActive = false;
 };
-
-#endif

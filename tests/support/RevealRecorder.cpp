@@ -4,25 +4,25 @@
 
 #include "ScriptProgram.h"
 
-RevealRecorder::RevealRecorder() : m_path(qgetenv("PATH"))
+RevealRecorder::RevealRecorder() : mPath(qgetenv("PATH"))
 {
-    WriteScriptProgram(m_folder.filePath(QStringLiteral("xdg-open")),
-                       "printf '%s\\n' \"$@\" >> '" + m_folder.filePath("calls").toUtf8() + "'");
-    qputenv("PATH", m_folder.path().toUtf8() + ':' + m_path);
+    WriteScriptProgram(mFolder.filePath(QStringLiteral("xdg-open")),
+                       "printf '%s\\n' \"$@\" >> '" + mFolder.filePath("calls").toUtf8() + "'");
+    qputenv("PATH", mFolder.path().toUtf8() + ':' + mPath);
 }
 
 RevealRecorder::~RevealRecorder()
 {
-    qputenv("PATH", m_path);
+    qputenv("PATH", mPath);
 }
 
 QString RevealRecorder::calls() const
 {
-    QFile file(m_folder.filePath(QStringLiteral("calls")));
+    QFile file(mFolder.filePath(QStringLiteral("calls")));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 void RevealRecorder::clear()
 {
-    QFile::remove(m_folder.filePath(QStringLiteral("calls")));
+    QFile::remove(mFolder.filePath(QStringLiteral("calls")));
 }

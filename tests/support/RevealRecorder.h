@@ -1,8 +1,7 @@
 // Stands in for the file manager's reveal command (xdg-open) for as long as
 // it lives: a stand-in program first on PATH records the arguments of each
 // call, one per line, so that no file manager opens during a test.
-#ifndef TESTS_SUPPORT_REVEALRECORDER_H
-#define TESTS_SUPPORT_REVEALRECORDER_H
+#pragma once
 
 #include <QByteArray>
 #include <QString>
@@ -20,8 +19,6 @@ public:
     void clear();
 
 private:
-    QTemporaryDir m_folder;
-    QByteArray m_path; // PATH before
+    QTemporaryDir mFolder;
+    QByteArray mPath; // PATH before
 };
-
-#endif

@@ -2,8 +2,7 @@
 // fixture's private folder, so volumes of an earlier load never carry over;
 // the rig is unloaded when the fixture goes. Build the devices with RigXml.h
 // and RigSamples.h.
-#ifndef TESTS_SUPPORT_RIGFIXTURE_H
-#define TESTS_SUPPORT_RIGFIXTURE_H
+#pragma once
 
 #include <QString>
 #include <QStringList>
@@ -52,5 +51,3 @@ private:
     QString mState;
     QString mRigFile;
 };
-
-#endif

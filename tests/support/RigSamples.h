@@ -1,7 +1,6 @@
 // Sample devices for rig files (RigXml.h), each a starting point that a case
 // changes where it needs to. Volume names must differ across one rig.
-#ifndef TESTS_SUPPORT_RIGSAMPLES_H
-#define TESTS_SUPPORT_RIGSAMPLES_H
+#pragma once
 
 #include "RigXml.h"
 
@@ -26,5 +25,3 @@ RigXml rigVolume(const QString &name, int slice = 1);
 
 // Makes the device's call fail the first `times` times (every time for 0).
 RigXml rigFail(const QString &call, int times = 0);
-
-#endif

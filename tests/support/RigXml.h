@@ -8,8 +8,7 @@
 // references so that they arrive as written (a NUL cannot: it ends the
 // value); raw XML goes in only through addXml, for the odd element a case
 // writes out itself.
-#ifndef TESTS_SUPPORT_RIGXML_H
-#define TESTS_SUPPORT_RIGXML_H
+#pragma once
 
 #include <QString>
 
@@ -60,5 +59,3 @@ QString operator+(const QString &a, const RigXml &b);
 QString operator+(const RigXml &a, const QString &b);
 QString operator+(const char *a, const RigXml &b);
 QString operator+(const RigXml &a, const char *b);
-
-#endif

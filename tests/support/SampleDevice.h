@@ -1,16 +1,15 @@
 // The program's record of a scanned device (Device) made from a sample of
 // SampleDeviceInfo.h, with the outcome of its last write-block test:
-//     const Device d = sample::device(sample::usbWriteBlocker(), 2);
-#ifndef TESTS_SUPPORT_SAMPLEDEVICE_H
-#define TESTS_SUPPORT_SAMPLEDEVICE_H
+//     const Device d = sample::device(sample::usbWriteBlocker(), WriteBlockResult::kWriteBlocked);
+#pragma once
 
 #include "device/Device.h"
 #include "SampleDeviceInfo.h"
 
 namespace sample {
 
-// writeBlockResult: 0 not tested, 1 read/write, 2 write-blocked, -1 failed.
-inline Device device(const DeviceInfo &info, int writeBlockResult = 0)
+// writeBlockResult: one of WriteBlockResult's (device/Device.h).
+inline Device device(const DeviceInfo &info, int writeBlockResult = WriteBlockResult::kNotTested)
 {
     Device d;
     static_cast<DeviceInfo &>(d) = info;
@@ -19,5 +18,3 @@ inline Device device(const DeviceInfo &info, int writeBlockResult = 0)
 }
 
 } // namespace sample
-
-#endif

@@ -4,8 +4,7 @@
 //     DeviceInfo d = sample::dockWithDrive();
 //     sample::setText(d.drive.disk.model, "A&B");
 //     d.drive.hpaSize = 0;
-#ifndef TESTS_SUPPORT_SAMPLEDEVICEINFO_H
-#define TESTS_SUPPORT_SAMPLEDEVICEINFO_H
+#pragma once
 
 #include "DeviceInfo.h"
 
@@ -57,5 +56,3 @@ void addVolume(DeviceInfo &d, const char *name, uint64_t totalBytes = UINT64_MAX
 void setSmart(DeviceInfo &d, int attributeId, int32_t raw);
 
 } // namespace sample
-
-#endif

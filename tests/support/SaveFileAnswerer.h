@@ -1,8 +1,7 @@
 // Answers the program's save-file questions (SaveFileDialog) for as long as
 // it lives, in the order they come, without a dialog, and keeps what each
 // question proposed. A question beyond the queued answers is cancelled.
-#ifndef TESTS_SUPPORT_SAVEFILEANSWERER_H
-#define TESTS_SUPPORT_SAVEFILEANSWERER_H
+#pragma once
 
 #include <QList>
 #include <QString>
@@ -40,5 +39,3 @@ private:
     };
     QList<Answer> mAnswers;
 };
-
-#endif

@@ -1,12 +1,9 @@
 // Writes a small shell program that stands in for a helper the program starts
 // (succeeds, fails, crashes or writes a file on request): "#!/bin/sh", then
 // the body, made executable. Replaces whatever was at the path.
-#ifndef TESTS_SUPPORT_SCRIPTPROGRAM_H
-#define TESTS_SUPPORT_SCRIPTPROGRAM_H
+#pragma once
 
 #include <QByteArray>
 #include <QString>
 
 void WriteScriptProgram(const QString &path, const QByteArray &body);
-
-#endif

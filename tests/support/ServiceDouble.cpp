@@ -12,7 +12,7 @@
 // Lives on the double's thread: reads requests off each connection and answers by the plan.
 class ServiceDoubleServer : public QTcpServer {
 public:
-    explicit ServiceDoubleServer(ServiceDouble *owner) : m_owner(owner)
+    explicit ServiceDoubleServer(ServiceDouble *owner) : mOwner(owner)
     {
         connect(this, &QTcpServer::newConnection, this, &ServiceDoubleServer::take);
     }
@@ -22,7 +22,7 @@ private:
     {
         while (QTcpSocket *socket = nextPendingConnection()) {
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-                m_buffers.remove(socket);
+                mBuffers.remove(socket);
                 socket->deleteLater();
             });
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
@@ -31,16 +31,16 @@ private:
 
     void read(QTcpSocket *socket)
     {
-        QByteArray &buffer = m_buffers[socket];
+        QByteArray &buffer = mBuffers[socket];
         buffer += socket->readAll();
         HttpRequest request;
         const HttpRequest::Status status = HttpRequest::take(buffer, request);
         if (status == HttpRequest::Incomplete) return;
         // A request the double cannot read is kept as it came and answered all the same.
-        m_owner->record(status == HttpRequest::Complete ? request.raw : buffer);
-        m_buffers.remove(socket);
+        mOwner->record(status == HttpRequest::Complete ? request.raw : buffer);
+        mBuffers.remove(socket);
 
-        const ServiceDouble::Plan plan = m_owner->plan();
+        const ServiceDouble::Plan plan = mOwner->plan();
         if (plan.manner == ServiceDouble::Manner::Silent) return;
         if (plan.manner == ServiceDouble::Manner::Stall) {
             socket->write(plan.answer);
@@ -69,20 +69,20 @@ private:
         });
     }
 
-    ServiceDouble *m_owner;
-    QHash<QTcpSocket *, QByteArray> m_buffers;
+    ServiceDouble *mOwner;
+    QHash<QTcpSocket *, QByteArray> mBuffers;
 };
 
 ServiceDouble::ServiceDouble()
 {
-    m_thread.start();
-    m_server = new ServiceDoubleServer(this);
-    m_server->moveToThread(&m_thread);
+    mThread.start();
+    mServer = new ServiceDoubleServer(this);
+    mServer->moveToThread(&mThread);
     QMetaObject::invokeMethod(
-        m_server,
+        mServer,
         [this] {
-            m_server->listen(QHostAddress::LocalHost, 0);
-            m_port = m_server->serverPort();
+            mServer->listen(QHostAddress::LocalHost, 0);
+            mPort = mServer->serverPort();
         },
         Qt::BlockingQueuedConnection);
 }
@@ -90,50 +90,50 @@ ServiceDouble::ServiceDouble()
 ServiceDouble::~ServiceDouble()
 {
     QMetaObject::invokeMethod(
-        m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
+        mServer, [this] { delete mServer; }, Qt::BlockingQueuedConnection);
+    mThread.quit();
+    mThread.wait();
 }
 
 QString ServiceDouble::url(const QString &path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(mPort).arg(path);
 }
 
 void ServiceDouble::setAnswer(const QByteArray &rawHttp)
 {
-    QMutexLocker locker(&m_lock);
-    m_plan.answer = rawHttp;
+    QMutexLocker locker(&mLock);
+    mPlan.answer = rawHttp;
 }
 
 void ServiceDouble::setManner(Manner manner)
 {
-    QMutexLocker locker(&m_lock);
-    m_plan.manner = manner;
+    QMutexLocker locker(&mLock);
+    mPlan.manner = manner;
 }
 
 void ServiceDouble::setDelayMs(int ms)
 {
-    QMutexLocker locker(&m_lock);
-    m_plan.delayMs = ms;
+    QMutexLocker locker(&mLock);
+    mPlan.delayMs = ms;
 }
 
 QList<QByteArray> ServiceDouble::requests() const
 {
-    QMutexLocker locker(&m_lock);
-    return m_requests;
+    QMutexLocker locker(&mLock);
+    return mRequests;
 }
 
 ServiceDouble::Plan ServiceDouble::plan() const
 {
-    QMutexLocker locker(&m_lock);
-    return m_plan;
+    QMutexLocker locker(&mLock);
+    return mPlan;
 }
 
 void ServiceDouble::record(const QByteArray &request)
 {
-    QMutexLocker locker(&m_lock);
-    m_requests.append(request);
+    QMutexLocker locker(&mLock);
+    mRequests.append(request);
 }
 
 QByteArray ServiceDouble::http(const QByteArray &body, int status, const QByteArray &reason,

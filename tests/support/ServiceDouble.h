@@ -25,7 +25,7 @@ public:
     ServiceDouble();
     ~ServiceDouble() override;
 
-    quint16 port() const { return m_port; }
+    quint16 port() const { return mPort; }
     // "http://127.0.0.1:<port>" followed by path.
     QString url(const QString &path) const;
 
@@ -56,10 +56,10 @@ private:
     Plan plan() const;
     void record(const QByteArray &request);
 
-    mutable QMutex m_lock;
-    Plan m_plan;
-    QList<QByteArray> m_requests;
-    QThread m_thread;
-    ServiceDoubleServer *m_server = nullptr;
-    quint16 m_port = 0;
+    mutable QMutex mLock;
+    Plan mPlan;
+    QList<QByteArray> mRequests;
+    QThread mThread;
+    ServiceDoubleServer *mServer = nullptr;
+    quint16 mPort = 0;
 };

@@ -1,8 +1,7 @@
 // Runs the stand-in for the maker's services (tools/services) on an answer
 // file as a child process, as scripts/run-demo does, until it goes. Needs the
 // update-service clients' headers (a test that links lmxservices).
-#ifndef TESTS_SUPPORT_SERVICESTANDINPROCESS_H
-#define TESTS_SUPPORT_SERVICESTANDINPROCESS_H
+#pragma once
 
 #include <QProcess>
 #include <QString>
@@ -13,31 +12,29 @@ class StandIn {
 public:
     explicit StandIn(const QString &answers)
     {
-        m_process.start(qEnvironmentVariable("LMX_TOOLS_DIR") + "/services-standin", {answers});
-        if (m_process.waitForReadyRead(10000))
-            m_origin = QString::fromUtf8(m_process.readLine()).trimmed();
+        mProcess.start(qEnvironmentVariable("LMX_TOOLS_DIR") + "/services-standin", {answers});
+        if (mProcess.waitForReadyRead(10000))
+            mOrigin = QString::fromUtf8(mProcess.readLine()).trimmed();
     }
     ~StandIn()
     {
-        m_process.terminate();
-        m_process.waitForFinished(5000);
+        mProcess.terminate();
+        mProcess.waitForFinished(5000);
     }
     StandIn(const StandIn &) = delete;
     StandIn &operator=(const StandIn &) = delete;
 
     // "http://127.0.0.1:<port>", empty when it did not start.
-    QString origin() const { return m_origin; }
+    QString origin() const { return mOrigin; }
     // Points the clients at it as scripts/run-demo does.
     void pointClientsHere() const
     {
-        qputenv(ServiceEndpoints::firmwareVariable, (m_origin + "/services/soap.php").toUtf8());
+        qputenv(ServiceEndpoints::firmwareVariable, (mOrigin + "/services/soap.php").toUtf8());
         qputenv(ServiceEndpoints::appUpdateVariable,
-                (m_origin + "/downloads/app_check_update.php").toUtf8());
+                (mOrigin + "/downloads/app_check_update.php").toUtf8());
     }
 
 private:
-    QProcess m_process;
-    QString m_origin;
+    QProcess mProcess;
+    QString mOrigin;
 };
-
-#endif

@@ -2,8 +2,7 @@
 // SleepRecorder's place) until the test opens it, so a test can act while a
 // scan or run is known to be in the middle of a wait, for example close the
 // window and check that it waits for the thread.
-#ifndef TESTS_SUPPORT_SLEEPGATE_H
-#define TESTS_SUPPORT_SLEEPGATE_H
+#pragma once
 
 #include <atomic>
 #include <chrono>
@@ -55,5 +54,3 @@ private:
     Action mAfterOpen;
     std::thread mOpener;
 };
-
-#endif

@@ -4,8 +4,7 @@
 // count and order of waits without sitting them out. The real sleeper is back
 // when the recorder goes out of scope (unless a newer recorder has taken its
 // place). Waits may come from any thread.
-#ifndef TESTS_SUPPORT_SLEEPRECORDER_H
-#define TESTS_SUPPORT_SLEEPRECORDER_H
+#pragma once
 
 #include <cstdint>
 #include <functional>
@@ -46,5 +45,3 @@ private:
     std::vector<uint32_t> mWaits;
     Action mInstead;
 };
-
-#endif

@@ -7,8 +7,7 @@
 // (const char kName[] = "..."), and the values of the text functions given.
 // A call of another function whose name ends in "Text" is added to unknown,
 // so that a text the reading cannot see fails the test rather than pass it by.
-#ifndef TESTS_SUPPORT_SOURCETEXTS_H
-#define TESTS_SUPPORT_SOURCETEXTS_H
+#pragma once
 
 #include <QHash>
 #include <QString>
@@ -16,5 +15,3 @@
 
 QStringList textsOfCalls(const QString &path, const QStringList &calls,
                          const QHash<QString, QString> &textFunctions, QStringList *unknown);
-
-#endif

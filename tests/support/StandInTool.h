@@ -1,7 +1,6 @@
 // Runs a stand-in program (diskutil, rigctl) from LMX_TOOLS_DIR as a child
 // process, on the rig that the given variables name.
-#ifndef TESTS_SUPPORT_STANDINTOOL_H
-#define TESTS_SUPPORT_STANDINTOOL_H
+#pragma once
 
 #include <QProcessEnvironment>
 #include <QString>
@@ -17,5 +16,3 @@ struct ToolRun {
 ToolRun RunTool(const QString &tool, const QStringList &arguments, const QString &rigFile,
                 const QString &state,
                 QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
-
-#endif

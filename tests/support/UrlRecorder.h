@@ -1,8 +1,7 @@
 // Takes the addresses that the program asks the desktop to open (web pages,
 // e-mail, local files) for as long as it lives, and keeps them in order, so
 // that no browser or mail client starts during a test.
-#ifndef TESTS_SUPPORT_URLRECORDER_H
-#define TESTS_SUPPORT_URLRECORDER_H
+#pragma once
 
 #include <QList>
 #include <QObject>
@@ -19,5 +18,3 @@ public:
 public slots:
     void open(const QUrl &url) { opened.append(url); }
 };
-
-#endif

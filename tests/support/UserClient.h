@@ -1,8 +1,7 @@
 // The maker's driver as the library reaches it through the host seam, for
 // tests of the rig's devices: find a device's driver object, open its user
 // client and make the dock and write-blocker calls.
-#ifndef TESTS_SUPPORT_USERCLIENT_H
-#define TESTS_SUPPORT_USERCLIENT_H
+#pragma once
 
 #include "Host.h"
 
@@ -24,5 +23,3 @@ QByteArray UwbRecord(host::Connection connection, uint32_t selector,
                      host::Result *result = nullptr);
 
 } // namespace userclient
-
-#endif

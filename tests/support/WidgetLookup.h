@@ -1,7 +1,6 @@
 // Finds a named child widget of a window under test; a missing one ends the
 // test run at once, since every check after it would be meaningless.
-#ifndef TESTS_SUPPORT_WIDGETLOOKUP_H
-#define TESTS_SUPPORT_WIDGETLOOKUP_H
+#pragma once
 
 #include <QWidget>
 
@@ -12,5 +11,3 @@ T *child(QWidget &w, const char *name)
     if (!c) qFatal("no %s", name);
     return c;
 }
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef FILEDOWNLOAD_H
-#define FILEDOWNLOAD_H
+#pragma once
 
 #include <QCryptographicHash>
 #include <QNetworkAccessManager>
@@ -60,5 +59,3 @@ private:
     qint64 m_written = 0;
     QString m_failure;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef HTTPREQUEST_H
-#define HTTPREQUEST_H
+#pragma once
 
 #include <QByteArray>
 
@@ -24,5 +23,3 @@ struct HttpRequest {
     QByteArray body;
     QByteArray raw; // the whole request as it came, headers and body
 };
-
-#endif

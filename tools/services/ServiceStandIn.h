@@ -1,5 +1,4 @@
-#ifndef SERVICESTANDIN_H
-#define SERVICESTANDIN_H
+#pragma once
 
 #include <QHash>
 #include <QTcpServer>
@@ -35,5 +34,3 @@ private:
     StandInAnswers m_answers;
     QHash<QTcpSocket *, QByteArray> m_buffers;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef SOAPANSWERS_H
-#define SOAPANSWERS_H
+#pragma once
 
 #include <QByteArray>
 #include <QString>
@@ -24,5 +23,3 @@ QByteArray appUpdate(const StandInAnswers::AppUpdate &update, const QString &ori
 QByteArray fault(const StandInAnswers::Fault &fault, const QString &origin);
 
 } // namespace SoapAnswers
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef STANDINANSWERS_H
-#define STANDINANSWERS_H
+#pragma once
 
 #include <QByteArray>
 #include <QHash>
@@ -89,5 +88,3 @@ private:
     AppUpdate m_appUpdate;
     QHash<QByteArray, File> m_files;
 };
-
-#endif

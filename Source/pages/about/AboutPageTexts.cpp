@@ -4,11 +4,10 @@
 
 namespace AboutPageTexts {
 
-QString externalLinkQuestion(bool email)
-{
-    return QStringLiteral("This will open the link in your default %1. Would you like to continue?")
-        .arg(email ? QStringLiteral("email client") : QStringLiteral("web browser"));
-}
+namespace {
+constexpr int kFreeChecks = 3;
+constexpr quint64 kWindowMs = 3600000;
+} // namespace
 
 QString supportedProductsPath(const QString &applicationDir)
 {
@@ -17,19 +16,12 @@ QString supportedProductsPath(const QString &applicationDir)
 
 RateLimit appCheckRateLimit(int requestCount, quint64 nowMs, quint64 lastCheckMs)
 {
-    RateLimit limit;
-    if (requestCount < 3) return limit;
-    // Unsigned on purpose: a last check in the future (or never, 0) is far
-    // away and lets the check through.
-    if (nowMs - lastCheckMs >= 3600001) {
-        limit.resetCount = true;
-        return limit;
-    }
-    const qint64 seconds = (qint64(nowMs) - qint64(lastCheckMs)) / 1000;
-    const int s = int(seconds < 0 ? -seconds : seconds);
-    limit.refused = true;
-    limit.minutes = qMax((3600 - s) / 60, 1);
-    return limit;
+    return RateLimit::decide(requestCount, kFreeChecks, kWindowMs, nowMs, lastCheckMs);
+}
+
+int waitMinutes(const RateLimit &limit)
+{
+    return limit.allowed ? 0 : qMax(limit.waitSeconds / 60, 1);
 }
 
 QString tooManyRequestsText(int minutes)

@@ -1,8 +1,9 @@
-#ifndef ABOUTPAGETEXTS_H
-#define ABOUTPAGETEXTS_H
+#pragma once
 
 #include <QString>
 #include <QtGlobal>
+
+#include "common/RateLimit.h"
 
 namespace app {
 struct AppUpdateInfo;
@@ -15,20 +16,15 @@ namespace AboutPageTexts {
 // common/Maker.h.
 constexpr const char *kNotice = "Lumaris is a product of Tovra, Inc. All rights reserved.";
 
-// The "External Link" question, for the e-mail client or the web browser.
-QString externalLinkQuestion(bool email);
-
 // Where the supported-products page lies, given the program's folder.
 QString supportedProductsPath(const QString &applicationDir);
 
 // The rate limit of update checks: up to three per run, then one more only
 // when the last stored check is more than an hour old (or not in the past).
-struct RateLimit {
-    bool refused = false;
-    bool resetCount = false; // allowed again: the count starts over
-    int minutes = 0;         // refused: how long to wait, at least 1
-};
 RateLimit appCheckRateLimit(int requestCount, quint64 nowMs, quint64 lastCheckMs);
+// How long a refused check waits, in whole minutes, at least 1; 0 when the
+// check is allowed.
+int waitMinutes(const RateLimit &limit);
 
 // "Please wait %1 minute%2 before checking for updates."
 QString tooManyRequestsText(int minutes);
@@ -37,5 +33,3 @@ QString tooManyRequestsText(int minutes);
 bool newerReleaseOffered(const app::AppUpdateInfo &info);
 
 } // namespace AboutPageTexts
-
-#endif

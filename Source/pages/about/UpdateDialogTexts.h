@@ -1,5 +1,4 @@
-#ifndef UPDATEDIALOGTEXTS_H
-#define UPDATEDIALOGTEXTS_H
+#pragma once
 
 #include <QProcess>
 #include <QString>
@@ -54,5 +53,3 @@ QStringList downloadArguments(const std::string &url, const QString &savePath,
 bool downloadSucceeded(QProcess::ExitStatus status, int exitCode, bool fileAtSavePath);
 
 } // namespace UpdateDialogTexts
-
-#endif

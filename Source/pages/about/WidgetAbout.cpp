@@ -7,9 +7,11 @@
 #include "pages/about/AboutPageTexts.h"
 #include "common/AppClock.h"
 #include "common/Maker.h"
+#include "common/PageTexts.h"
 #include "records/AppSettings.h"
 #include "common/ProgramFolder.h"
 #include "common/ProgressUpload.h"
+#include "common/QuestionBox.h"
 #include "common/Version.h"
 #include "common/WorkerThread.h"
 #include "pages/about/WindowUpdate.h"
@@ -43,9 +45,11 @@ WidgetAbout::~WidgetAbout()
 
 QMessageBox::StandardButton WidgetAbout::confirmExternalLink(bool email)
 {
-    if (!AppSettings::warnLink()) return QMessageBox::Yes;
-    return QMessageBox::question(this, QStringLiteral("External Link"), externalLinkQuestion(email),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    return QuestionBox::goAhead(this, AppSettings::warnLink(),
+                                QLatin1String(PageTexts::kExternalLinkTitle),
+                                PageTexts::externalLinkQuestion(email))
+               ? QMessageBox::Yes
+               : QMessageBox::No;
 }
 
 void WidgetAbout::openLink(const QString &address, bool email)
@@ -96,21 +100,19 @@ void WidgetAbout::checkForUpdates(bool showError)
 {
     const RateLimit limit = appCheckRateLimit(
         m_requestCount, quint64(AppClock::currentMSecsSinceEpoch()), AppSettings::lastAppCheck());
-    if (limit.refused) {
+    if (!limit.allowed) {
         QMessageBox::warning(this, QStringLiteral("Too many requests"),
-                             tooManyRequestsText(limit.minutes));
+                             tooManyRequestsText(waitMinutes(limit)));
         return;
     }
     if (limit.resetCount) m_requestCount = 0;
 
-    if (AppSettings::warnCheck()) {
-        const QMessageBox::StandardButton answer = QMessageBox::question(
-            this, QStringLiteral("Check for updates?"),
+    if (!QuestionBox::goAhead(
+            this, AppSettings::warnCheck(), QStringLiteral("Check for updates?"),
             QStringLiteral("Checking for updates to Lumaris requires connecting to Tovra's "
                            "servers. Would you like to continue?"),
-            QMessageBox::Yes | QMessageBox::No);
-        if (answer != QMessageBox::Yes) return;
-    }
+            QMessageBox::NoButton)) // no default named
+        return;
 
     ++m_requestCount;
     AppSettings::setLastAppCheck(quint64(AppClock::currentMSecsSinceEpoch()));

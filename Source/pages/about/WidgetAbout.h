@@ -1,5 +1,4 @@
-#ifndef WIDGETABOUT_H
-#define WIDGETABOUT_H
+#pragma once
 
 #include <QMessageBox>
 #include <QPointer>
@@ -46,5 +45,3 @@ private:
     QPointer<ProgressUpload> m_progress;
     app::AppUpdateInfo m_updateInfo;
 };
-
-#endif

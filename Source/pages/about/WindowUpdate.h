@@ -1,5 +1,4 @@
-#ifndef WINDOWUPDATE_H
-#define WINDOWUPDATE_H
+#pragma once
 
 #include <QDialog>
 #include <QProcess>
@@ -50,5 +49,3 @@ private:
     File m_downloadType = UpdateDialogTexts::Installer;
     bool m_downloading = false; // between the start and the one outcome
 };
-
-#endif

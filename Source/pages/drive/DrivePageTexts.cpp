@@ -3,26 +3,28 @@
 #include "device/CapacityTexts.h"
 #include "device/Device.h"
 #include "common/PageTexts.h"
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 
 #include <climits>
 
-namespace DrivePage {
+namespace DrivePageTexts {
+
+using PageTexts::LabelText;
 
 namespace {
 
-const uint64_t Unknown = UINT64_MAX;
+using CapacityTexts::kUnknownCount;
 const QString NoNumber = QStringLiteral("---");
 
 QString countText(uint64_t count)
 {
-    return count == Unknown ? NoNumber : QString::number(count);
+    return count == kUnknownCount ? NoNumber : QString::number(count);
 }
 
 QString bytesText(uint64_t count, int sectorSize)
 {
-    const uint64_t bytes = capacityBytes(count, sectorSize);
-    return bytes == Unknown ? NoNumber : QString::number(bytes);
+    const uint64_t bytes = CapacityTexts::capacityBytes(count, sectorSize);
+    return bytes == kUnknownCount ? NoNumber : QString::number(bytes);
 }
 
 QString percentText(int percent)
@@ -40,17 +42,12 @@ CapacityRow row(uint64_t count, int sectorSize, uint64_t max)
 }
 
 // A status number: the decimal value, or the grey Unavailable for -1.
-Value number(int32_t value)
+LabelText number(int32_t value)
 {
-    return value == -1 ? Value::unavailable() : Value::plain(QString::number(value));
+    return value == -1 ? LabelText::unavailable() : LabelText::plain(QString::number(value));
 }
 
 } // namespace
-
-Value Value::unavailable()
-{
-    return {unavailableText(), true};
-}
 
 QString noDriveMessage(const Device *dev)
 {
@@ -66,18 +63,18 @@ Details details(const Device &dev)
 {
     const DiskInfo &disk = dev.drive.disk;
     Details d;
-    d.manufacturer = fieldText(disk.vendor);
-    d.model = fieldText(disk.model);
-    d.serial = fieldText(disk.serialNumber);
-    d.fwRev = fieldText(disk.firmware);
+    d.manufacturer = RecordTexts::fieldText(disk.vendor);
+    d.model = RecordTexts::fieldText(disk.model);
+    d.serial = RecordTexts::fieldText(disk.serialNumber);
+    d.fwRev = RecordTexts::fieldText(disk.firmware);
     d.modelTitle = dev.isUwbDevice ? QStringLiteral("Product:") : QStringLiteral("Model:");
 
     QString names;
-    for (const QString &name : volumeNames(disk)) {
+    for (const QString &name : RecordTexts::volumeNames(disk)) {
         if (!names.isEmpty()) names += '\n';
-        names += oneLineText(name); // one name a line, whatever a name holds
+        names += RecordTexts::oneLineText(name); // one name a line, whatever a name holds
     }
-    d.volumes = names.isEmpty() ? Value::unavailable() : Value::plain(names);
+    d.volumes = LabelText::plainOrUnavailable(names);
     d.volumesTitle = QStringLiteral("Mounted Volume%1:")
                          .arg(disk.volumeCount == 1 ? QString() : QStringLiteral("s"));
     return d;
@@ -86,7 +83,7 @@ Details details(const Device &dev)
 int percentOf(uint64_t part, uint64_t max)
 {
     // A maximum of 0 (a drive that reports no size) gives no share at all.
-    if (part == Unknown || max == Unknown || max == 0) return -1;
+    if (part == kUnknownCount || max == kUnknownCount || max == 0) return -1;
     const double share = double(part) / double(max) * 100.0;
     // Only visible can exceed max, and only on a drive that misreports; a
     // share too large for an int is no number worth showing.
@@ -96,24 +93,24 @@ int percentOf(uint64_t part, uint64_t max)
 
 Capacity capacity(const Device &dev)
 {
-    uint64_t max = Unknown, visible = Unknown, hpa = Unknown, dco = Unknown, unused = Unknown;
+    uint64_t max = kUnknownCount, visible = kUnknownCount, hpa = kUnknownCount, dco = kUnknownCount, unused = kUnknownCount;
     int sectorSize = 0;
-    driveCapacityInfo(&dev.drive, &max, &visible, &hpa, &dco, &unused, &sectorSize);
+    CapacityTexts::driveCapacityInfo(&dev.drive, &max, &visible, &hpa, &dco, &unused, &sectorSize);
 
     Capacity c;
-    c.max = row(max, sectorSize, Unknown); // its own share is never shown
+    c.max = row(max, sectorSize, kUnknownCount); // its own share is never shown
     c.visible = row(visible, sectorSize, max);
     c.hpa = row(hpa, sectorSize, max);
     c.dco = row(dco, sectorSize, max);
     c.unused = row(unused, sectorSize, max);
 
     const bool dock = !dev.isUwbDevice;
-    c.unused.shown = unused != 0 && unused != Unknown;
-    c.hpa.shown = dock && hpa != Unknown;
-    c.dco.shown = dock && dco != Unknown;
-    c.hpaLedShown = dock && hpa == Unknown;
-    c.dcoLedShown = dock && dco == Unknown;
-    c.sectorSize = QStringLiteral("1 sector = %1 bytes").arg(sectorSizeText(sectorSize));
+    c.unused.shown = unused != 0 && unused != kUnknownCount;
+    c.hpa.shown = dock && hpa != kUnknownCount;
+    c.dco.shown = dock && dco != kUnknownCount;
+    c.hpaLedShown = dock && hpa == kUnknownCount;
+    c.dcoLedShown = dock && dco == kUnknownCount;
+    c.sectorSize = QStringLiteral("1 sector = %1 bytes").arg(CapacityTexts::sectorSizeText(sectorSize));
     return c;
 }
 
@@ -123,14 +120,12 @@ Status status(const Device &dev)
     s.shown = !dev.isUwbDevice;
     if (!s.shown) return s;
 
-    const DriveStatus d = driveStatusValues(dev.drive);
-    s.health = d.health == 0   ? Value::plain(QStringLiteral("Healthy"))
-               : d.health == 1 ? Value::plain(QStringLiteral("Failing"))
-                               : Value::unavailable();
+    const CapacityTexts::DriveStatus d = CapacityTexts::driveStatusValues(dev.drive);
+    s.health = LabelText::plainOrUnavailable(CapacityTexts::healthText(d.health));
     s.temperature =
         d.temperature == -1
-            ? Value::unavailable()
-            : Value::plain(QStringLiteral("%1 %2C").arg(d.temperature).arg(QChar(0x00B0)));
+            ? LabelText::unavailable()
+            : LabelText::plain(QStringLiteral("%1 %2C").arg(d.temperature).arg(QChar(0x00B0)));
     s.startsStops = number(d.startsStops);
     s.powerCycles = number(d.powerCycles);
     s.badSectors = number(d.badSectors);
@@ -140,7 +135,7 @@ Status status(const Device &dev)
     if (s.messageShown) {
         if (dev.dock.version > 0)
             s.message = QStringLiteral("Drive is warming up...\nRescan in a few seconds.");
-        else if (dev.interconnect == 11)
+        else if (dev.interconnect == Interconnect::kSata)
             s.message = QStringLiteral("Try connecting over USB 2.0 for status information.");
         else
             s.message = QStringLiteral(
@@ -149,4 +144,4 @@ Status status(const Device &dev)
     return s;
 }
 
-} // namespace DrivePage
+} // namespace DrivePageTexts

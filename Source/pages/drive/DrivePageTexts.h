@@ -1,26 +1,15 @@
-#ifndef DRIVEPAGETEXTS_H
-#define DRIVEPAGETEXTS_H
+#pragma once
 
 #include <QString>
 
 #include <cstdint>
 
+#include "common/PageTexts.h"
+
 struct Device;
 
 // The Drive page's texts and decisions, apart from its widgets.
-namespace DrivePage {
-
-// A value label's text. Texts from drives and devices are plain text, shown
-// exactly as they are; only the program's own markup (the grey Unavailable)
-// is rich text.
-struct Value {
-    QString text;
-    bool rich = false;
-
-    static Value plain(const QString &text) { return {text, false}; }
-    static Value unavailable();
-    bool operator==(const Value &o) const { return text == o.text && rich == o.rich; }
-};
+namespace DrivePageTexts {
 
 // The framed message when there is no drive to show: no product at all (a
 // null record or one without a dock part), or a product without a drive.
@@ -29,7 +18,7 @@ QString noDriveMessage(const Device *dev);
 struct Details {
     QString manufacturer, model, serial, fwRev; // the drive's texts, unchanged
     QString modelTitle;                         // "Product:" on a USB write-blocker
-    Value volumes;                              // one name a line
+    PageTexts::LabelText volumes;               // one name a line, or Unavailable
     QString volumesTitle;                       // "Mounted Volume(s):" by count
 };
 Details details(const Device &dev);
@@ -56,10 +45,9 @@ struct Status {
     bool shown = false;        // the group; never on a USB write-blocker
     bool messageShown = false; // all five values unknown: a message instead
     QString message;
-    Value temperature, health, powerCycles, startsStops, badSectors;
+    // Plain texts, or the grey Unavailable (rich text).
+    PageTexts::LabelText temperature, health, powerCycles, startsStops, badSectors;
 };
 Status status(const Device &dev);
 
-} // namespace DrivePage
-
-#endif
+} // namespace DrivePageTexts

@@ -9,12 +9,6 @@
 
 namespace {
 
-void showValue(QLabel *label, const DrivePage::Value &value)
-{
-    label->setTextFormat(value.rich ? Qt::RichText : Qt::PlainText);
-    label->setText(value.text);
-}
-
 // The style sheet selects the label by its object name: a new name takes
 // effect once the label is polished again and its frame (the padding and
 // border) measured again, which a style change makes it do.
@@ -28,7 +22,7 @@ void rename(QLabel *label, const char *name)
     QCoreApplication::sendEvent(label, &change);
 }
 
-void showRow(const DrivePage::CapacityRow &row, QLabel *title, QLabel *sectors, QLabel *bytes,
+void showRow(const DrivePageTexts::CapacityRow &row, QLabel *title, QLabel *sectors, QLabel *bytes,
              QLabel *percent)
 {
     sectors->setText(row.sectors);
@@ -73,26 +67,26 @@ void WidgetDrive::showNoDriveMessage(const Device *dev)
     m_ui.groupDetails->hide();
     m_ui.title->setText(QStringLiteral("Drive"));
     rename(m_ui.subtitle, "message");
-    m_ui.subtitle->setText(DrivePage::noDriveMessage(dev));
+    m_ui.subtitle->setText(DrivePageTexts::noDriveMessage(dev));
     m_ui.subtitle->show();
 }
 
 void WidgetDrive::showDetails()
 {
-    const DrivePage::Details d = DrivePage::details(*m_device);
+    const DrivePageTexts::Details d = DrivePageTexts::details(*m_device);
     m_ui.groupDetails->show();
     m_ui.manufacturer->setText(d.manufacturer);
     m_ui.model->setText(d.model);
     m_ui.serial->setText(d.serial);
     m_ui.fwRev->setText(d.fwRev);
     m_ui.modelTitle->setText(d.modelTitle);
-    showValue(m_ui.volumes, d.volumes);
+    PageTexts::showLabelText(m_ui.volumes, d.volumes);
     m_ui.volumesTitle->setText(d.volumesTitle);
 }
 
 void WidgetDrive::showCapacity()
 {
-    const DrivePage::Capacity c = DrivePage::capacity(*m_device);
+    const DrivePageTexts::Capacity c = DrivePageTexts::capacity(*m_device);
     m_ui.groupCapacity->show();
     showRow(c.max, m_ui.capacityMaxTitle, m_ui.capacityMaxSectors, m_ui.capacityMaxBytes,
             m_ui.capacityMaxPercent);
@@ -111,18 +105,18 @@ void WidgetDrive::showCapacity()
 
 void WidgetDrive::showStatus()
 {
-    const DrivePage::Status s = DrivePage::status(*m_device);
+    const DrivePageTexts::Status s = DrivePageTexts::status(*m_device);
     m_ui.groupStatus->setVisible(s.shown);
     if (!s.shown) return;
-    showValue(m_ui.health, s.health);
+    PageTexts::showLabelText(m_ui.health, s.health);
     m_ui.statusMessage->setVisible(s.messageShown);
     m_ui.statusInfo->setVisible(!s.messageShown);
     if (s.messageShown) {
         m_ui.statusMessage->setText(s.message);
         return;
     }
-    showValue(m_ui.temperature, s.temperature);
-    showValue(m_ui.startsStops, s.startsStops);
-    showValue(m_ui.powerCycles, s.powerCycles);
-    showValue(m_ui.badSectors, s.badSectors);
+    PageTexts::showLabelText(m_ui.temperature, s.temperature);
+    PageTexts::showLabelText(m_ui.startsStops, s.startsStops);
+    PageTexts::showLabelText(m_ui.powerCycles, s.powerCycles);
+    PageTexts::showLabelText(m_ui.badSectors, s.badSectors);
 }

@@ -1,5 +1,4 @@
-#ifndef WIDGETDRIVE_H
-#define WIDGETDRIVE_H
+#pragma once
 
 #include "common/LazyPage.h"
 #include "ui_WidgetDrive.h"
@@ -27,5 +26,3 @@ private:
     Ui_WidgetDrive m_ui;
     const Device *m_device = nullptr; // the last record with a drive; the scan manager owns it
 };
-
-#endif

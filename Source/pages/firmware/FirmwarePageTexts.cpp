@@ -6,14 +6,13 @@
 
 #include "common/Maker.h"
 #include "device/Device.h"
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 
 namespace FirmwarePageTexts {
 
 namespace {
 constexpr int kFreeChecks = 5;
 constexpr qulonglong kWindowMs = 60000;
-constexpr int kWindowSeconds = 60;
 } // namespace
 
 QString noDeviceMessage()
@@ -52,7 +51,7 @@ QString checkingStatus()
 
 CheckedDevice checkedDevice(const Device &device)
 {
-    return {device.dock.productId, fieldText(device.dock.serialNumber)};
+    return {device.dock.productId, RecordTexts::fieldText(device.dock.serialNumber)};
 }
 
 bool keepsCheck(const CheckedDevice &checked, const Device *shown)
@@ -64,18 +63,7 @@ bool keepsCheck(const CheckedDevice &checked, const Device *shown)
 
 RateLimit rateLimit(int requestCount, qint64 nowMs, qulonglong lastCheckMs)
 {
-    RateLimit limit;
-    if (requestCount < kFreeChecks) return limit;
-    // Unsigned, so that a stored time after now wraps to a long wait.
-    if (qulonglong(nowMs) - lastCheckMs > kWindowMs) {
-        limit.resetCount = true;
-        return limit;
-    }
-    // Within the window the last check lies at most 60 s before now.
-    const qint64 seconds = (qint64(lastCheckMs) - nowMs) / 1000;
-    limit.allowed = false;
-    limit.waitSeconds = kWindowSeconds - int(qAbs(seconds));
-    return limit;
+    return RateLimit::decide(requestCount, kFreeChecks, kWindowMs, quint64(nowMs), lastCheckMs);
 }
 
 QString waitText(int seconds)

@@ -1,7 +1,8 @@
-#ifndef FIRMWAREPAGETEXTS_H
-#define FIRMWAREPAGETEXTS_H
+#pragma once
 
 #include <QString>
+
+#include "common/RateLimit.h"
 
 struct Device;
 
@@ -43,11 +44,6 @@ bool keepsCheck(const CheckedDevice &checked, const Device *shown);
 // the last stored check (ms since the epoch, 0 never) waits, any other resets
 // the count and goes. A stored time later than now (clock set back) counts
 // as long ago.
-struct RateLimit {
-    bool allowed = true;
-    bool resetCount = false;
-    int waitSeconds = 0; // when refused: 60 less the whole seconds since the last check
-};
 RateLimit rateLimit(int requestCount, qint64 nowMs, qulonglong lastCheckMs);
 // "Please wait %1 seconds before checking for updates."
 QString waitText(int seconds);
@@ -71,5 +67,3 @@ QString tunewrightMessage(bool launchMode);
 QString couldNotOpenLinkText();
 
 } // namespace FirmwarePageTexts
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef WIDGETFIRMWARE_H
-#define WIDGETFIRMWARE_H
+#pragma once
 
 #include <QPointer>
 #include <QString>
@@ -43,18 +42,16 @@ private:
     void showCheckable();
     QString setTunewrightButton();
 
-    Ui_WidgetFirmware ui;
-    const Device *device = nullptr; // not owned: the scan manager's record
-    QString productName;
-    QString firmwareVersion;
-    int productId = -1;
-    int oxChipType = -1;
-    bool launchMode = false;
-    QString tunewrightLink;
+    Ui_WidgetFirmware m_ui;
+    const Device *m_device = nullptr; // not owned: the scan manager's record
+    QString m_productName;
+    QString m_firmwareVersion;
+    int m_productId = -1;
+    int m_oxChipType = -1;
+    bool m_launchMode = false;
+    QString m_tunewrightLink;
     // The client whose outcome the page shows next; it goes with its thread.
-    QPointer<FirmwareSoap> soap;
-    int requestCount = 0;
-    FirmwarePageTexts::CheckedDevice m_checked; // what soap was asked about
+    QPointer<FirmwareSoap> m_soap;
+    int m_requestCount = 0;
+    FirmwarePageTexts::CheckedDevice m_checked; // what m_soap was asked about
 };
-
-#endif

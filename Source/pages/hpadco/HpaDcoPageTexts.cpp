@@ -2,9 +2,9 @@
 
 #include "device/Device.h"
 #include "device/IdentificationRules.h"
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 
-namespace HpaDcoPage {
+namespace HpaDcoPageTexts {
 
 QString noDeviceMessage()
 {
@@ -23,13 +23,13 @@ View view(const Device *device)
         return v;
     }
     const int productId = device->dock.productId;
-    const QString name = fieldText(device->dock.name);
-    if (supportsLcdHpaDco(productId, name)) {
+    const QString name = RecordTexts::fieldText(device->dock.name);
+    if (IdentificationRules::supportsLcdHpaDco(productId, name)) {
         v.message =
             QStringLiteral("Select HPA/DCO action from LCD screen when such areas are detected.");
         return v;
     }
-    if (!supportsHpaDco(productId, name, fieldText(device->dock.firmwareNumber))) {
+    if (!IdentificationRules::supportsHpaDco(productId, name, RecordTexts::fieldText(device->dock.firmwareNumber))) {
         v.message = QStringLiteral("This device does not support HPA/DCO handling.");
         return v;
     }
@@ -58,4 +58,4 @@ ModeButton modeButton(int mode)
     }
 }
 
-} // namespace HpaDcoPage
+} // namespace HpaDcoPageTexts

@@ -1,12 +1,11 @@
-#ifndef HPADCOPAGETEXTS_H
-#define HPADCOPAGETEXTS_H
+#pragma once
 
 #include <QString>
 
 struct Device;
 
 // The HPA/DCO page's texts and decisions, apart from its widgets.
-namespace HpaDcoPage {
+namespace HpaDcoPageTexts {
 
 // What the page shows for a record, or for no record (null).
 struct View {
@@ -26,6 +25,4 @@ enum ModeButton { LeaveInPlace, TempBypassHpa, PermUnhideHpa, PermUnhideHpaDco }
 // "Leave them in place".
 ModeButton modeButton(int mode);
 
-} // namespace HpaDcoPage
-
-#endif
+} // namespace HpaDcoPageTexts

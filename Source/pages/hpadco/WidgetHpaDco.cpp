@@ -24,7 +24,7 @@ void WidgetHpaDco::showNoDeviceMessage()
 {
     m_ui.buttonSave->setEnabled(false);
     m_ui.frameHpaDco->hide();
-    setMessage(HpaDcoPage::noDeviceMessage());
+    setMessage(HpaDcoPageTexts::noDeviceMessage());
     m_ui.saveStatus->setText(QStringLiteral(" "));
 }
 
@@ -32,7 +32,7 @@ void WidgetHpaDco::showDetails(const Device &device)
 {
     m_device = device;
     m_ui.frameHpaDco->hide();
-    const HpaDcoPage::View view = HpaDcoPage::view(&m_device);
+    const HpaDcoPageTexts::View view = HpaDcoPageTexts::view(&m_device);
     setMessage(view.message);
     if (!view.frameShown) return;
 
@@ -48,7 +48,7 @@ void WidgetHpaDco::setModeButton(int mode)
 {
     QRadioButton *const buttons[] = {m_ui.radioLeaveInPlace, m_ui.radioTempBypassHpa,
                                      m_ui.radioPermUnideHpa, m_ui.radioPermUnhideHpaDco};
-    buttons[HpaDcoPage::modeButton(mode)]->setChecked(true);
+    buttons[HpaDcoPageTexts::modeButton(mode)]->setChecked(true);
 }
 
 void WidgetHpaDco::setMessage(const QString &text)

@@ -1,5 +1,4 @@
-#ifndef WIDGETHPADCO_H
-#define WIDGETHPADCO_H
+#pragma once
 
 #include "device/Device.h"
 #include "common/LazyPage.h"
@@ -29,5 +28,3 @@ private:
     [[maybe_unused]] ActivityLog
         *m_log; // borrowed from the main window; the page writes no entries
 };
-
-#endif

@@ -1,8 +1,8 @@
 #include "pages/log/LogPageRules.h"
 
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 
-namespace LogPage {
+namespace LogPageRules {
 
 const char *const kAllDevices = "All devices";
 const char *const kEmptyLog = "No log information could be found.";
@@ -54,7 +54,7 @@ QString viewText(const QStringList &lines)
     QStringList shown;
     shown.reserve(lines.size());
     for (const QString &line : lines)
-        shown.append(oneLineText(line));
+        shown.append(RecordTexts::oneLineText(line));
     return shown.join(QLatin1Char('\n'));
 }
 
@@ -67,8 +67,8 @@ QByteArray allDevicesFile(const QStringList &lines)
 {
     QByteArray bytes;
     for (const QString &line : lines)
-        bytes += oneLineText(line).toUtf8() + '\n';
+        bytes += RecordTexts::oneLineText(line).toUtf8() + '\n';
     return bytes;
 }
 
-} // namespace LogPage
+} // namespace LogPageRules

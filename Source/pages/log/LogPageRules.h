@@ -1,5 +1,4 @@
-#ifndef LOGPAGERULES_H
-#define LOGPAGERULES_H
+#pragma once
 
 #include <QByteArray>
 #include <QList>
@@ -8,7 +7,7 @@
 #include <QStringList>
 
 // The Log page's texts and what it makes of the activity log's lists.
-namespace LogPage {
+namespace LogPageRules {
 
 extern const char *const kAllDevices; // the combo's first item
 extern const char *const kEmptyLog;   // the view when there is nothing to show
@@ -54,6 +53,4 @@ QByteArray selectedDeviceFile(const QString &shownText);
 // by a line break.
 QByteArray allDevicesFile(const QStringList &lines);
 
-} // namespace LogPage
-
-#endif
+} // namespace LogPageRules

@@ -23,9 +23,9 @@ Scope askScope(const char *title, const char *text, const char *wayOut, bool way
     box.setWindowTitle(QString::fromLatin1(title));
     box.setText(QString::fromLatin1(text));
     QPushButton *selected =
-        box.addButton(QString::fromLatin1(LogPage::kSelectedDevice), QMessageBox::AcceptRole);
+        box.addButton(QString::fromLatin1(LogPageRules::kSelectedDevice), QMessageBox::AcceptRole);
     QPushButton *all =
-        box.addButton(QString::fromLatin1(LogPage::kAllDevicesButton), QMessageBox::AcceptRole);
+        box.addButton(QString::fromLatin1(LogPageRules::kAllDevicesButton), QMessageBox::AcceptRole);
     QPushButton *out = box.addButton(QString::fromUtf8(wayOut), QMessageBox::RejectRole);
     box.setEscapeButton(out);
     if (wayOutIsDefault) box.setDefaultButton(out);
@@ -54,7 +54,7 @@ void WidgetLog::buildForm()
 void WidgetLog::reset()
 {
     ensureForm();
-    showText(LogPage::viewText({}));
+    showText(LogPageRules::viewText({}));
 }
 
 void WidgetLog::refresh()
@@ -70,7 +70,7 @@ void WidgetLog::loadDevices()
     m_ui.device->clear();
     QList<QPair<QString, int>> devices;
     m_log->devices(&devices);
-    for (const QPair<QString, int> &item : LogPage::comboItems(devices))
+    for (const QPair<QString, int> &item : LogPageRules::comboItems(devices))
         m_ui.device->addItem(item.first, item.second);
     m_ui.device->blockSignals(blocked);
 }
@@ -87,9 +87,9 @@ void WidgetLog::updateLog(int selectedDevice)
     QStringList lines;
     m_log->entries(&lines, deviceIdAt(selectedDevice));
     if (!lines.isEmpty())
-        showText(LogPage::viewText(lines));
+        showText(LogPageRules::viewText(lines));
     else if (m_log->failed()) // not an empty log: one that cannot be read
-        showText(LogPage::logFailedText(m_log->path()), true);
+        showText(LogPageRules::logFailedText(m_log->path()), true);
     else
         reset();
 }
@@ -111,15 +111,15 @@ void WidgetLog::deleteLog()
     const int id = deviceIdAt(m_ui.device->currentIndex());
     if (id == -1) {
         const QMessageBox::StandardButton answer =
-            QMessageBox::question(this, QString::fromLatin1(LogPage::kClearTitle),
-                                  QString::fromLatin1(LogPage::kClearAllQuestion),
+            QMessageBox::question(this, QString::fromLatin1(LogPageRules::kClearTitle),
+                                  QString::fromLatin1(LogPageRules::kClearAllQuestion),
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes) return;
         m_log->clearLog(-1);
     } else {
         // Clearing cannot be undone: a stray Enter keeps the log.
         const Scope scope =
-            askScope(LogPage::kClearTitle, LogPage::kClearOneQuestion, LogPage::kCancel, true);
+            askScope(LogPageRules::kClearTitle, LogPageRules::kClearOneQuestion, LogPageRules::kCancel, true);
         switch (scope) {
         case Scope::SelectedDevice: m_log->clearLog(id); break;
         case Scope::AllDevices: m_log->clearLog(-1); break;
@@ -131,8 +131,8 @@ void WidgetLog::deleteLog()
     // A log that cannot be written keeps its entries; the page must not
     // leave the user thinking otherwise.
     if (m_log->failed())
-        QMessageBox::critical(this, QString::fromLatin1(LogPage::kClearFailedTitle),
-                              QString::fromLatin1(LogPage::kClearFailedText));
+        QMessageBox::critical(this, QString::fromLatin1(LogPageRules::kClearFailedTitle),
+                              QString::fromLatin1(LogPageRules::kClearFailedText));
 }
 
 void WidgetLog::saveLog()
@@ -140,7 +140,7 @@ void WidgetLog::saveLog()
     ensureForm();
     Scope scope = Scope::AllDevices;
     if (deviceIdAt(m_ui.device->currentIndex()) != -1) {
-        scope = askScope(LogPage::kSaveTitle, LogPage::kSaveQuestion, LogPage::kDontSave, false);
+        scope = askScope(LogPageRules::kSaveTitle, LogPageRules::kSaveQuestion, LogPageRules::kDontSave, false);
         if (scope == Scope::None) return;
     }
 
@@ -148,12 +148,12 @@ void WidgetLog::saveLog()
     // A log that cannot be read is not saved as an empty one.
     bool unreadable = false;
     if (scope == Scope::SelectedDevice) {
-        bytes = LogPage::selectedDeviceFile(m_shownText);
+        bytes = LogPageRules::selectedDeviceFile(m_shownText);
         unreadable = m_showsFailure;
     } else {
         QStringList lines;
         m_log->entries(&lines, -1);
-        bytes = LogPage::allDevicesFile(lines);
+        bytes = LogPageRules::allDevicesFile(lines);
         unreadable = lines.isEmpty() && m_log->failed();
     }
     if (unreadable) {
@@ -163,14 +163,14 @@ void WidgetLog::saveLog()
 
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path = SaveFileDialog::getSaveFileName(
-        this, QString::fromLatin1(LogPage::kSaveTitle), LogPage::defaultSavePath(documents),
-        QString::fromLatin1(LogPage::kSaveFilter));
+        this, QString::fromLatin1(LogPageRules::kSaveTitle), LogPageRules::defaultSavePath(documents),
+        QString::fromLatin1(LogPageRules::kSaveFilter));
     if (path.isEmpty()) return;
-    if (!saveWholeFile(path, bytes)) saveFailed();
+    if (!WholeFileSave::saveWholeFile(path, bytes)) saveFailed();
 }
 
 void WidgetLog::saveFailed()
 {
-    QMessageBox::critical(this, QString::fromLatin1(LogPage::kSaveFailedTitle),
-                          QString::fromLatin1(LogPage::kSaveFailedText));
+    QMessageBox::critical(this, QString::fromLatin1(LogPageRules::kSaveFailedTitle),
+                          QString::fromLatin1(LogPageRules::kSaveFailedText));
 }

@@ -1,5 +1,4 @@
-#ifndef WIDGETLOG_H
-#define WIDGETLOG_H
+#pragma once
 
 #include "common/LazyPage.h"
 #include "ui_WidgetLog.h"
@@ -36,5 +35,3 @@ private:
     QString m_shownText;
     bool m_showsFailure = false;
 };
-
-#endif

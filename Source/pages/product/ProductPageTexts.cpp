@@ -1,28 +1,22 @@
 #include "pages/product/ProductPageTexts.h"
 
+#include "device/CapacityTexts.h"
 #include "device/Device.h"
 #include "common/Maker.h"
 #include "common/PageTexts.h"
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 
 namespace ProductPageTexts {
 
+using PageTexts::LabelText;
+
 namespace {
-
-LabelText plain(const QString &text)
-{
-    return {text, false};
-}
-
-LabelText rich(const QString &html)
-{
-    return {html, true};
-}
 
 // An id the device may not report (-1).
 LabelText id(int value, int width, int base)
 {
-    return value == -1 ? rich(unavailableText()) : plain(idText(value, width, base));
+    return value == -1 ? LabelText::unavailable()
+                       : LabelText::plain(RecordTexts::idText(value, width, base));
 }
 
 } // namespace
@@ -58,29 +52,28 @@ QString firmwareButtonText(const DeviceInfo &d)
 
 LabelText uniqueIdText(const DeviceInfo &d)
 {
-    const QString serial = fieldText(d.dock.serialNumber);
-    if (serial.isEmpty()) return rich(unavailableText());
-    const bool uwbPlaceholder = serial == QLatin1String(kUwbPlaceholderSerialA) ||
-                                serial == QLatin1String(kUwbPlaceholderSerialB);
-    if ((d.isUwbDevice && uwbPlaceholder) || serial == QLatin1String(kPlaceholderSerial))
-        return rich(valueNotStoredText());
-    return plain(serial);
+    const QString serial = RecordTexts::fieldText(d.dock.serialNumber);
+    if (serial.isEmpty()) return LabelText::unavailable();
+    const bool uwbPlaceholder = serial == QLatin1String(PageTexts::kUwbPlaceholderSerialA) ||
+                                serial == QLatin1String(PageTexts::kUwbPlaceholderSerialB);
+    if ((d.isUwbDevice && uwbPlaceholder) || serial == QLatin1String(PageTexts::kPlaceholderSerial))
+        return LabelText::html(PageTexts::valueNotStoredText());
+    return LabelText::plain(serial);
 }
 
 QString connectionText(int interconnect)
 {
     switch (interconnect) {
-    case 4: return QStringLiteral("FireWire");
-    case 7: return QStringLiteral("USB");
-    case 11: return QStringLiteral("SATA/eSATA");
+    case Interconnect::kFireWire: return QStringLiteral("FireWire");
+    case Interconnect::kUsb: return QStringLiteral("USB");
+    case Interconnect::kSata: return QStringLiteral("SATA/eSATA");
     default: return QStringLiteral("Unknown");
     }
 }
 
 LabelText firmwareText(const DeviceInfo &d)
 {
-    const QString firmware = fieldText(d.dock.firmwareNumber);
-    return firmware.isEmpty() ? rich(unavailableText()) : plain(firmware);
+    return LabelText::plainOrUnavailable(RecordTexts::fieldText(d.dock.firmwareNumber));
 }
 
 LabelText usbProductIdText(int productId)
@@ -105,38 +98,39 @@ LabelText fireWireChipIdText(int chipIdLo)
     return id(chipIdLo, 8, 16);
 }
 
-QString readWriteStatusText(int mode)
+QString readWriteStatusHtml(int mode)
 {
-    switch (mode) {
-    case 0: return colouredText(kCrimson, QStringLiteral("<b>Read/write mode</b>"));
-    case 1: return colouredText(kSeaGreen, QStringLiteral("<b>Write-blocked</b>"));
-    default: return unavailableText();
-    }
+    const QString text = CapacityTexts::readWriteModeText(mode);
+    if (text.isEmpty()) return PageTexts::unavailableText();
+    const char *colour = mode == DockMode::kReadWrite ? PageTexts::kCrimson : PageTexts::kSeaGreen;
+    return PageTexts::colouredText(colour, QStringLiteral("<b>%1</b>").arg(text));
 }
 
 TestRow testRow(const Device &d)
 {
-    if (d.isUwbDevice && d.dock.mode == 0)
-        return {colouredText(kGray, QStringLiteral("Switch to write-blocked mode to test.")),
+    if (d.isUwbDevice && d.dock.mode == DockMode::kReadWrite)
+        return {PageTexts::colouredText(PageTexts::kGray, QStringLiteral("Switch to write-blocked mode to test.")),
                 false};
     const QString complete = QStringLiteral("Test complete. Device is ");
     switch (d.writeBlockResult) {
-    case 2:
-        return {complete + colouredText(kSeaGreen, QStringLiteral("<b>write-blocked</b>")) +
+    case WriteBlockResult::kWriteBlocked:
+        return {complete + PageTexts::colouredText(PageTexts::kSeaGreen, QStringLiteral("<b>write-blocked</b>")) +
                     QLatin1Char('.'),
                 true};
-    case 1:
-        return {complete + colouredText(kCrimson, QStringLiteral("<b>read/write</b>")) +
+    case WriteBlockResult::kReadWrite:
+        return {complete + PageTexts::colouredText(PageTexts::kCrimson, QStringLiteral("<b>read/write</b>")) +
                     QLatin1Char('.'),
                 true};
-    case -1: return {colouredText(kGray, QStringLiteral("Test failed. Try again.")), true};
-    default: return {colouredText(kGray, QStringLiteral("Not tested.")), true};
+    case WriteBlockResult::kFailed:
+        return {PageTexts::colouredText(PageTexts::kGray, QStringLiteral("Test failed. Try again.")), true};
+    default: return {PageTexts::colouredText(PageTexts::kGray, QStringLiteral("Not tested.")), true};
     }
 }
 
 bool showsWriteBlockWarning(const Device &d)
 {
-    return d.dock.mode == 1 && d.writeBlockResult == 1;
+    return d.dock.mode == DockMode::kWriteBlocked &&
+           d.writeBlockResult == WriteBlockResult::kReadWrite;
 }
 
 QString writeBlockWarningTitle()

@@ -1,20 +1,14 @@
-#ifndef PRODUCTPAGETEXTS_H
-#define PRODUCTPAGETEXTS_H
+#pragma once
 
 #include <QString>
+
+#include "common/PageTexts.h"
 
 struct Device;
 struct DeviceInfo;
 
 // What the Product page shows and decides, without widgets.
 namespace ProductPageTexts {
-
-// A label's text, and whether it is the program's own rich text. Texts that
-// come from a device are plain, so that markup in them is shown as it is.
-struct LabelText {
-    QString text;
-    bool rich = false;
-};
 
 QString noProductMessage();
 
@@ -28,14 +22,15 @@ QString olderDockBannerStyle();
 QString firmwareButtonText(const DeviceInfo &d);
 
 // The labels of the device state, from the record's fields.
-LabelText uniqueIdText(const DeviceInfo &d);
+PageTexts::LabelText uniqueIdText(const DeviceInfo &d);
 QString connectionText(int interconnect);
-LabelText firmwareText(const DeviceInfo &d);
-LabelText usbProductIdText(int productId);
-LabelText usbVendorIdText(int usbVendorId);
-LabelText fireWireVendorIdText(int fireWireVendorId);
-LabelText fireWireChipIdText(int chipIdLo);
-QString readWriteStatusText(int mode);
+PageTexts::LabelText firmwareText(const DeviceInfo &d);
+PageTexts::LabelText usbProductIdText(int productId);
+PageTexts::LabelText usbVendorIdText(int usbVendorId);
+PageTexts::LabelText fireWireVendorIdText(int fireWireVendorId);
+PageTexts::LabelText fireWireChipIdText(int chipIdLo);
+// The read/write mode, coloured, or the grey Unavailable (rich text).
+QString readWriteStatusHtml(int mode);
 
 // The test row: the result text and whether "Start Test" may be used.
 struct TestRow {
@@ -63,5 +58,3 @@ QString testProgressText();
 QString testInProgressText();
 
 } // namespace ProductPageTexts
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef WIDGETPRODUCT_H
-#define WIDGETPRODUCT_H
+#pragma once
 
 #include <QString>
 
@@ -35,7 +34,7 @@ public:
 
     // How often the hash run's bar moves; each tick counts as 100 ms of the
     // run whatever the interval, so tests shorten it.
-    void setPollInterval(int milliseconds) { pollIntervalMs = milliseconds; }
+    void setPollInterval(int milliseconds) { m_pollIntervalMs = milliseconds; }
 
 signals:
     void checkFirmware();
@@ -52,16 +51,14 @@ private:
     bool runInProgress() const;
     void armPoll();
 
-    Ui_WidgetProduct ui;
-    Device *currentDevice = nullptr; // the scan manager's; the runs write two fields
-    ActivityLog *log;                // borrowed from the main window
-    WorkerThread *workerThread = nullptr; // owns the run's worker
-    UsbWbWorker *hashWorker = nullptr;
-    int elapsed = 0; // ms of the hash run, counted in poll ticks
-    ProgressUpload *progressDialog = nullptr;
-    WriteBlockTest *writeBlockTest = nullptr;
-    QString firstVolumeName;
-    int pollIntervalMs = kPollIntervalMs;
+    Ui_WidgetProduct m_ui;
+    Device *m_currentDevice = nullptr; // the scan manager's; the runs write two fields
+    ActivityLog *m_log;                // borrowed from the main window
+    WorkerThread *m_workerThread = nullptr; // owns the run's worker
+    UsbWbWorker *m_hashWorker = nullptr;
+    int m_elapsed = 0; // ms of the hash run, counted in poll ticks
+    ProgressUpload *m_progressDialog = nullptr;
+    WriteBlockTest *m_writeBlockTest = nullptr;
+    QString m_firstVolumeName;
+    int m_pollIntervalMs = kPollIntervalMs;
 };
-
-#endif

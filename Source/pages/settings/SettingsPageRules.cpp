@@ -11,7 +11,7 @@ bool SettingsControls::operator==(const SettingsControls &o) const
            warnLink == o.warnLink && fileType == o.fileType && checkFrequency == o.checkFrequency;
 }
 
-namespace SettingsPage {
+namespace SettingsPageRules {
 
 const char *const kChangesSaved = "Changes saved.";
 const char *const kChangesNotSaved = "Changes not yet saved.";
@@ -74,4 +74,4 @@ QString saveStatus(const SettingsControls &saved, const SettingsControls &readBa
     return QString::fromLatin1(saved == readBack ? kChangesSaved : kChangesNotSaved);
 }
 
-} // namespace SettingsPage
+} // namespace SettingsPageRules

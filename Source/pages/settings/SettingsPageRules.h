@@ -1,5 +1,4 @@
-#ifndef SETTINGSPAGERULES_H
-#define SETTINGSPAGERULES_H
+#pragma once
 
 #include <QString>
 
@@ -19,7 +18,7 @@ struct SettingsControls {
     bool operator!=(const SettingsControls &other) const { return !(*this == other); }
 };
 
-namespace SettingsPage {
+namespace SettingsPageRules {
 
 // The status line's texts.
 extern const char *const kChangesSaved;    // right after Save
@@ -50,6 +49,4 @@ QString changeStatus(const SettingsControls &snapshot, const SettingsControls &c
 // the changes are then not saved.
 QString saveStatus(const SettingsControls &saved, const SettingsControls &readBack);
 
-} // namespace SettingsPage
-
-#endif
+} // namespace SettingsPageRules

@@ -17,9 +17,9 @@ void WidgetSettings::buildForm()
     // Filled before the connections, so that the page starts with an empty
     // status line.
     m_ui.comboFileType->clear();
-    m_ui.comboFileType->addItems(SettingsPage::fileTypeItems());
+    m_ui.comboFileType->addItems(SettingsPageRules::fileTypeItems());
     m_ui.comboCheckFrequency->clear();
-    m_ui.comboCheckFrequency->addItems(SettingsPage::checkFrequencyItems());
+    m_ui.comboCheckFrequency->addItems(SettingsPageRules::checkFrequencyItems());
 
     connect(m_ui.buttonDefaults, SIGNAL(clicked()), this, SLOT(useDefaults()));
     connect(m_ui.buttonSave, SIGNAL(clicked()), this, SLOT(save()));
@@ -42,7 +42,7 @@ void WidgetSettings::reset()
 void WidgetSettings::refresh()
 {
     ensureForm();
-    showControls(SettingsPage::stored());
+    showControls(SettingsPageRules::stored());
     snapshotControls();
     m_ui.saveStatus->clear();
 }
@@ -52,24 +52,24 @@ void WidgetSettings::save()
     ensureForm();
     snapshotControls();
     const SettingsControls saved = m_snapshot;
-    SettingsPage::save(saved);
+    SettingsPageRules::save(saved);
     refresh();
     const SettingsControls readBack = controls();
     // Changes the store did not take stay in the controls for another try.
     if (readBack != saved) showControls(saved);
-    m_ui.saveStatus->setText(SettingsPage::saveStatus(saved, readBack));
+    m_ui.saveStatus->setText(SettingsPageRules::saveStatus(saved, readBack));
 }
 
 void WidgetSettings::useDefaults()
 {
     ensureForm();
-    showControls(SettingsPage::defaults());
+    showControls(SettingsPageRules::defaults());
 }
 
 void WidgetSettings::detectChanges()
 {
     ensureForm();
-    m_ui.saveStatus->setText(SettingsPage::changeStatus(m_snapshot, controls()));
+    m_ui.saveStatus->setText(SettingsPageRules::changeStatus(m_snapshot, controls()));
 }
 
 SettingsControls WidgetSettings::controls() const

@@ -1,5 +1,4 @@
-#ifndef WIDGETSETTINGS_H
-#define WIDGETSETTINGS_H
+#pragma once
 
 #include "common/LazyPage.h"
 #include "pages/settings/SettingsPageRules.h"
@@ -29,5 +28,3 @@ private:
     Ui_WidgetSettings m_ui;
     SettingsControls m_snapshot; // the controls as last loaded or saved
 };
-
-#endif

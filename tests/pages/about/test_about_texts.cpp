@@ -4,6 +4,7 @@
 // arguments and when a download is done.
 #include <QtTest>
 
+#include "common/PageTexts.h"
 #include "common/Version.h"
 #include "pages/about/AboutPageTexts.h"
 #include "AppUpdateSoap.h"
@@ -73,18 +74,18 @@ void TestAboutTexts::rateLimit()
     QFETCH(int, count);
     QFETCH(quint64, last);
     const RateLimit limit = appCheckRateLimit(count, now, last);
-    QTEST(limit.refused, "refused");
+    QTEST(!limit.allowed, "refused");
     QTEST(limit.resetCount, "reset");
-    QTEST(limit.minutes, "minutes");
+    QTEST(waitMinutes(limit), "minutes");
 }
 
 void TestAboutTexts::tooManyRequests()
 {
     QCOMPARE(tooManyRequestsText(59), "Please wait 59 minutes before checking for updates.");
     QCOMPARE(tooManyRequestsText(1), "Please wait 1 minute before checking for updates.");
-    QCOMPARE(externalLinkQuestion(true),
+    QCOMPARE(PageTexts::externalLinkQuestion(true),
              "This will open the link in your default email client. Would you like to continue?");
-    QCOMPARE(externalLinkQuestion(false),
+    QCOMPARE(PageTexts::externalLinkQuestion(false),
              "This will open the link in your default web browser. Would you like to continue?");
 }
 

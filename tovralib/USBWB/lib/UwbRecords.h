@@ -2,8 +2,7 @@
 // a list of items. Each item: status (0 ends the list, top bit an error),
 // text encoding, type, three unused bytes, payload length (big-endian 16-bit)
 // and the payload.
-#ifndef TOVRALIB_UWBRECORDS_H
-#define TOVRALIB_UWBRECORDS_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -40,5 +39,3 @@ bool ParseUwbHashRecord(const uint8_t *buffer, uint8_t hash[kUwbHashSize]);
 
 // A wide text narrowed one code unit at a time (low 8 bits).
 std::string NarrowUwbText(const std::wstring &text);
-
-#endif

@@ -1,8 +1,7 @@
 // A USB write-blocker for one request: its device and drive records, and its
 // firmware hash, which the device may take up to a minute to compute and is
 // therefore read on a worker thread of its own.
-#ifndef TOVRALIB_HVUWBDEVICE_H
-#define TOVRALIB_HVUWBDEVICE_H
+#pragma once
 
 #include "UwbRecords.h"
 #include "hvUwbDeviceInterface.h"
@@ -46,5 +45,3 @@ private:
     } mHash;
     std::wstring mHashText; // cached once the hash is valid
 };
-
-#endif

@@ -1,7 +1,6 @@
 // The connection to a USB write-blocker through the driver's user client and
 // its requests: open, close and the three record reads.
-#ifndef TOVRALIB_HVUWBDEVICEINTERFACE_H
-#define TOVRALIB_HVUWBDEVICEINTERFACE_H
+#pragma once
 
 #include "Host.h"
 
@@ -36,5 +35,3 @@ private:
 
     host::Connection mConnection = 0;
 };
-
-#endif

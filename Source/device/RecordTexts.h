@@ -1,5 +1,4 @@
-#ifndef RECORDTEXT_H
-#define RECORDTEXT_H
+#pragma once
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +10,8 @@ struct DiskInfo;
 
 // The device records keep texts in fixed-width byte fields. These read and
 // write them without ever stepping past the field, whatever a device put in.
+
+namespace RecordTexts {
 
 // The field's text up to its first NUL (or its whole width), as UTF-8.
 QString fieldText(const char *field, int width);
@@ -53,4 +54,4 @@ QString oneLineText(QString text);
 // says, never more than its table holds, none for a count below one.
 QStringList volumeNames(const DiskInfo &disk);
 
-#endif
+} // namespace RecordTexts

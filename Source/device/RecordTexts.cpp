@@ -1,9 +1,11 @@
-#include "device/RecordText.h"
+#include "device/RecordTexts.h"
 
 #include "DeviceInfo.h"
 
 #include <cstring>
 #include <iterator>
+
+namespace RecordTexts {
 
 QString fieldText(const char *field, int width)
 {
@@ -67,3 +69,5 @@ QString idText(int32_t value, int digits, int base)
         base == 10 ? QString::number(value) : QString::number(uint32_t(value), base);
     return text.rightJustified(digits, QLatin1Char('0')).right(digits).toUpper();
 }
+
+} // namespace RecordTexts
