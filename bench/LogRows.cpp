@@ -75,8 +75,7 @@ bool WriteLogScript(const std::string &path, int entries, LogScriptCommits commi
         for (int k = 0; k < perProduct; ++k)
             out << "INSERT INTO `activity` VALUES(" << LogEntryTime(k) << ", " << p + 1 << ", '"
                 << LogEntryText(p, k) << "');\n";
-    if (commits == LogScriptCommits::OneTransaction)
-        out << "COMMIT;\n";
+    if (commits == LogScriptCommits::OneTransaction) out << "COMMIT;\n";
     return bool(out.flush());
 }
 

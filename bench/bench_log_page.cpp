@@ -3,11 +3,11 @@
 // the sum of the sqlite3 tool printing the same lines from the same file and a
 // bare QTextBrowser showing the same text at once. Both windows are shown, and
 // each timed call ends once the pending events (layout, paint) are handled.
-#include "records/ActivityLog.h"
 #include "LogRows.h"
 #include "Measure.h"
 #include "Process.h"
 #include "pages/log/WidgetLog.h"
+#include "records/ActivityLog.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,11 +4,11 @@
 // synchronous=FULL, each row its own statement), and the syncs each makes
 // for them (SyncCount.h); for scale, the tool with all rows in one
 // transaction.
-#include "records/ActivityLog.h"
 #include "LogRows.h"
 #include "Measure.h"
 #include "Process.h"
 #include "SyncCount.h"
+#include "records/ActivityLog.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,14 +6,14 @@
 // nothing. The difference is the logging. Its baseline: the same rows (64
 // products, 64 detection entries) inserted with SQLite in one transaction,
 // with the journal settings the log uses.
-#include "records/ActivityLog.h"
-#include "records/AppSettings.h"
 #include "BenchRig.h"
 #include "Measure.h"
+#include "Rig.h"
 #include "common/ProgressUpload.h"
 #include "common/WorkerThread.h"
-#include "Rig.h"
 #include "mainwindow/lmx3.h"
+#include "records/ActivityLog.h"
+#include "records/AppSettings.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -35,7 +35,9 @@ uint64_t visibleFromVolumes(const DiskInfo &disk, int sectorSize)
 // 28-bit max): a wrapped difference would read as an enormous free area.
 uint64_t unusedSectors(uint64_t max, uint64_t hpa, uint64_t dco, uint64_t visible)
 {
-    if (max == kUnknownCount || hpa == kUnknownCount || dco == kUnknownCount || visible == kUnknownCount) return kUnknownCount;
+    if (max == kUnknownCount || hpa == kUnknownCount || dco == kUnknownCount ||
+        visible == kUnknownCount)
+        return kUnknownCount;
     if (hpa > max || dco > max - hpa || visible > max - hpa - dco) return kUnknownCount;
     return max - hpa - dco - visible;
 }

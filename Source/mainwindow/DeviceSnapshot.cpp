@@ -13,8 +13,9 @@ DeviceSnapshot::DeviceSnapshot(int productId, const QString &name, const QString
 
 DeviceSnapshot DeviceSnapshot::fromDevice(const Device &d)
 {
-    return DeviceSnapshot(d.dock.productId, RecordTexts::fieldText(d.dock.name), RecordTexts::fieldText(d.dock.serialNumber),
-                          d.dock.mode, d.drive.present, RecordTexts::fieldText(d.drive.disk.model),
+    return DeviceSnapshot(d.dock.productId, RecordTexts::fieldText(d.dock.name),
+                          RecordTexts::fieldText(d.dock.serialNumber), d.dock.mode, d.drive.present,
+                          RecordTexts::fieldText(d.drive.disk.model),
                           RecordTexts::fieldText(d.drive.disk.serialNumber));
 }
 
@@ -43,11 +44,10 @@ namespace {
 // Whether longer is shorter with one more character (not UTF-16 unit) at its end.
 bool oneCharacterLonger(const QString &longer, const QString &shorter)
 {
-    if (!longer.startsWith(shorter))
-        return false;
+    if (!longer.startsWith(shorter)) return false;
     const QStringRef rest = longer.midRef(shorter.length());
-    return rest.length() == 1 || (rest.length() == 2 && rest.at(0).isHighSurrogate() &&
-                                  rest.at(1).isLowSurrogate());
+    return rest.length() == 1 ||
+           (rest.length() == 2 && rest.at(0).isHighSurrogate() && rest.at(1).isLowSurrogate());
 }
 
 } // namespace

@@ -6,23 +6,17 @@
 #include <QStandardPaths>
 
 #include "common/AppClock.h"
-#include "mainwindow/AppStartup.h"
-#include "records/AppSettings.h"
-#include "device/Device.h"
-#include "scan/DeviceIoManager.h"
-#include "records/DeviceReport.h"
-#include "records/ReportSaveRules.h"
-#include "mainwindow/FirstPaint.h"
-#include "mainwindow/LogFailureNotice.h"
-#include "mainwindow/MainWindowRules.h"
 #include "common/ProgressUpload.h"
 #include "common/QuestionBox.h"
-#include "device/RecordTexts.h"
 #include "common/SaveFileDialog.h"
 #include "common/Version.h"
 #include "common/WorkerThread.h"
-#include "scan/ScanRules.h"
-#include "records/SqliteBatch.h"
+#include "device/Device.h"
+#include "device/RecordTexts.h"
+#include "mainwindow/AppStartup.h"
+#include "mainwindow/FirstPaint.h"
+#include "mainwindow/LogFailureNotice.h"
+#include "mainwindow/MainWindowRules.h"
 #include "pages/about/WidgetAbout.h"
 #include "pages/drive/WidgetDrive.h"
 #include "pages/firmware/WidgetFirmware.h"
@@ -30,6 +24,12 @@
 #include "pages/log/WidgetLog.h"
 #include "pages/product/WidgetProduct.h"
 #include "pages/settings/WidgetSettings.h"
+#include "records/AppSettings.h"
+#include "records/DeviceReport.h"
+#include "records/ReportSaveRules.h"
+#include "records/SqliteBatch.h"
+#include "scan/DeviceIoManager.h"
+#include "scan/ScanRules.h"
 
 using namespace MainWindowRules;
 
@@ -206,8 +206,9 @@ void LMX3::selectCurrentDevice()
     const int index = selectedDeviceIndex();
     m_currentDevice = index == -1 ? nullptr : m_manager->devicePointer(index);
     if (m_currentDevice)
-        m_log.setDevice(m_currentDevice->dock.productId, RecordTexts::fieldText(m_currentDevice->dock.name),
-                      RecordTexts::fieldText(m_currentDevice->dock.serialNumber));
+        m_log.setDevice(m_currentDevice->dock.productId,
+                        RecordTexts::fieldText(m_currentDevice->dock.name),
+                        RecordTexts::fieldText(m_currentDevice->dock.serialNumber));
 }
 
 void LMX3::refreshPage(TabIndex tab)
@@ -336,8 +337,9 @@ void LMX3::refreshDeviceList()
         const int count = m_manager->deviceCount();
         for (int i = 0; i < count; ++i) {
             const Device d = m_manager->device(i);
-            m_log.addDevice(d.dock.productId, RecordTexts::fieldText(d.dock.name), RecordTexts::fieldText(d.dock.serialNumber),
-                          RecordTexts::fieldText(d.dock.firmwareNumber));
+            m_log.addDevice(d.dock.productId, RecordTexts::fieldText(d.dock.name),
+                            RecordTexts::fieldText(d.dock.serialNumber),
+                            RecordTexts::fieldText(d.dock.firmwareNumber));
             combo->addItem(deviceEntryText(d), i);
         }
 
@@ -372,14 +374,15 @@ void LMX3::logDeviceChanges()
     // while it is built, so the first scan logs every device.
     if (m_currentSnapshots->isEmpty() || !m_previousSnapshots) return;
 
-    const QList<int> changed = DeviceSnapshot::newOrChanged(*m_previousSnapshots, *m_currentSnapshots);
+    const QList<int> changed =
+        DeviceSnapshot::newOrChanged(*m_previousSnapshots, *m_currentSnapshots);
     const QDateTime scanTime = m_manager->lastScanTime();
     for (int i : changed) {
         const DeviceSnapshot &s = m_currentSnapshots->at(i);
         m_log.setDevice(s.productId, s.name, s.serial);
         // Product 55 also states its read/write mode in the entry.
         m_log.logDetection(s.driveModel, s.driveSerial, &scanTime,
-                         s.productId == 55 ? &s.rwStatus : nullptr);
+                           s.productId == 55 ? &s.rwStatus : nullptr);
     }
 }
 

@@ -3,9 +3,9 @@
 #include <QList>
 #include <QMainWindow>
 
-#include "records/ActivityLog.h"
 #include "mainwindow/DeviceSnapshot.h"
 #include "mainwindow/MainWindowRules.h"
+#include "records/ActivityLog.h"
 #include "ui_lmx3.h"
 
 class DeviceIoManager;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QDateTime>
-#include <QMultiHash>
 #include <QList>
+#include <QMultiHash>
 #include <QPair>
 #include <QString>
 #include <QStringList>

@@ -4,12 +4,12 @@
 #include <QLocale>
 
 #include "common/Maker.h"
+#include "common/PageTexts.h"
 #include "common/Version.h"
 #include "device/CapacityTexts.h"
-#include "records/DeviceReportTemplates.h"
 #include "device/FirmwareHash.h"
-#include "common/PageTexts.h"
 #include "device/RecordTexts.h"
+#include "records/DeviceReportTemplates.h"
 #include "records/WholeFileSave.h"
 
 namespace {
@@ -96,7 +96,10 @@ struct Capacity {
     {
         return sectors == kUnknownCount ? NotReported : QString::number(sectors);
     }
-    QString byteText() const { return bytes == kUnknownCount ? NotReported : QString::number(bytes); }
+    QString byteText() const
+    {
+        return bytes == kUnknownCount ? NotReported : QString::number(bytes);
+    }
     QString line() const
     {
         if (sectors == kUnknownCount) return Unavailable;
@@ -110,7 +113,8 @@ QString uniqueIdText(const QString &serial)
     if (serial.isEmpty()) return QStringLiteral("Unknown");
     // The report hides all three on every device.
     for (const char *placeholder :
-         {PageTexts::kPlaceholderSerial, PageTexts::kUwbPlaceholderSerialA, PageTexts::kUwbPlaceholderSerialB})
+         {PageTexts::kPlaceholderSerial, PageTexts::kUwbPlaceholderSerialA,
+          PageTexts::kUwbPlaceholderSerialB})
         if (serial == QLatin1String(placeholder)) return QStringLiteral("Value not stored.");
     return serial;
 }
@@ -220,7 +224,8 @@ QString DeviceReport::driveDetails(bool text, const DeviceInfo *device)
 QString DeviceReport::capacityInfo(bool text, const DeviceInfo *device)
 {
     const DeviceInfo &d = orEmpty(device);
-    uint64_t maxS = kUnknownCount, visS = kUnknownCount, hpaS = kUnknownCount, dcoS = kUnknownCount, unusedS = kUnknownCount;
+    uint64_t maxS = kUnknownCount, visS = kUnknownCount, hpaS = kUnknownCount, dcoS = kUnknownCount,
+             unusedS = kUnknownCount;
     int sectorSize = 0;
     CapacityTexts::driveCapacityInfo(&d.drive, &maxS, &visS, &hpaS, &dcoS, &unusedS, &sectorSize);
     const Capacity max(maxS, sectorSize, kUnknownCount), vis(visS, sectorSize, maxS),
@@ -229,7 +234,8 @@ QString DeviceReport::capacityInfo(bool text, const DeviceInfo *device)
     using namespace DeviceReportTemplates;
     Fields options = {{"opt_dr_hpa_dco", ""}, {"opt_dr_unused", ""}};
     if (!d.isUwbDevice) {
-        const bool sizesKnown = d.drive.hpaSize != kUnknownCount && d.drive.dcoSize != kUnknownCount;
+        const bool sizesKnown =
+            d.drive.hpaSize != kUnknownCount && d.drive.dcoSize != kUnknownCount;
         options["opt_dr_hpa_dco"] = sizesKnown ? pick(text, HtmlHpaDcoKnown, TextHpaDcoKnown)
                                                : pick(text, HtmlHpaDcoUnknown, TextHpaDcoUnknown);
     }
@@ -252,8 +258,9 @@ QString DeviceReport::capacityInfo(bool text, const DeviceInfo *device)
         {"dr_hpa_p", hpa.percent},
         {"dr_dco_p", dco.percent},
         {"dr_unused_p", unused.percent},
-        {"dr_sector_size", QString("(1 sector = %1 byte%2)")
-                               .arg(CapacityTexts::sectorSizeText(sectorSize), sectorSize == 1 ? "" : "s")},
+        {"dr_sector_size",
+         QString("(1 sector = %1 byte%2)")
+             .arg(CapacityTexts::sectorSizeText(sectorSize), sectorSize == 1 ? "" : "s")},
         {"dr_max", max.line()},
         {"dr_vis", vis.line()},
         {"dr_hpa", hpa.line()},

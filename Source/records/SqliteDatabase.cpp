@@ -115,8 +115,8 @@ const char *SqliteDatabase::Row::text(int column, int *size) const
     // NUL that sqlite3_column_text would add by copying it at every row;
     // read as bytes, it is taken as it is, with its length. Values of other
     // types become their text either way.
-    const void *text = m_utf8 ? sqlite3_column_blob(m_stmt, column)
-                              : sqlite3_column_text(m_stmt, column);
+    const void *text =
+        m_utf8 ? sqlite3_column_blob(m_stmt, column) : sqlite3_column_text(m_stmt, column);
     *size = text ? sqlite3_column_bytes(m_stmt, column) : 0;
     return static_cast<const char *>(text);
 }

@@ -116,11 +116,13 @@ private:
     // Empties the last result and readies the statement of sql with its
     // values bound; null when it cannot run.
     sqlite3_stmt *begin(const QString &sql, const QVariantList &values);
-    template <typename Values> sqlite3_stmt *begin(const char *sql, const Values &values);
+    template <typename Values>
+    sqlite3_stmt *begin(const char *sql, const Values &values);
     // Empties the last result; true when a statement can run.
     bool emptyResult();
     // Binds the values to a compiled statement; null when it cannot run.
-    template <typename Values> sqlite3_stmt *ready(sqlite3_stmt *stmt, const Values &values);
+    template <typename Values>
+    sqlite3_stmt *ready(sqlite3_stmt *stmt, const Values &values);
     // Runs the statement begun and keeps its result.
     void keepResult(sqlite3_stmt *stmt);
     static int columnCount(sqlite3_stmt *stmt);

@@ -1,10 +1,10 @@
 #include "scan/ScanAllWorker.h"
 
-#include "records/AppSettings.h"
-#include "device/FirmwareHash.h"
 #include "Host.h"
+#include "device/FirmwareHash.h"
 #include "device/IdentificationRules.h"
 #include "device/RecordTexts.h"
+#include "records/AppSettings.h"
 #include "scan/WriteBlockTest.h"
 #include "tovralib.h"
 
@@ -51,8 +51,8 @@ void ScanAllWorker::enumerate()
         // A device without a name or vendor text gets no reason from the
         // rules; it is still listed, with a reason that says so.
         int reason = IncompatibleDevice::kNoReason;
-        if (IdentificationRules::identifyDevice(&record, &reason, name, vendor, device.dock.productId,
-                           device.dock.usbVendorId)) {
+        if (IdentificationRules::identifyDevice(&record, &reason, name, vendor,
+                                                device.dock.productId, device.dock.usbVendorId)) {
             m_devices->push_back(device);
         } else {
             IncompatibleDevice rejected;
@@ -78,8 +78,8 @@ void ScanAllWorker::runDetectionChecks()
         if (!device.drive.present || device.drive.disk.volumeCount == 0) continue;
         if (wb) {
             const VolumeElt &volume = device.drive.disk.volumes[0];
-            device.writeBlockResult =
-                test.testVolume(RecordTexts::fieldText(volume.name), false, device.drive.disk.diskNumber);
+            device.writeBlockResult = test.testVolume(RecordTexts::fieldText(volume.name), false,
+                                                      device.drive.disk.diskNumber);
         }
         if (hash && device.isUwbDevice) {
             QString text;

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "scan/ChildProcess.h"
 #include "Host.h"
+#include "scan/ChildProcess.h"
 
 namespace {
 

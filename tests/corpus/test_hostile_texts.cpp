@@ -18,28 +18,28 @@
 
 #include <memory>
 
-#include "records/ActivityLog.h"
-#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
-#include "device/Device.h"
-#include "scan/DeviceIoManager.h"
 #include "FileBytes.h"
 #include "HostileDevices.h"
 #include "HostileTexts.h"
-#include "device/IdentificationRules.h"
 #include "ModalAnswerer.h"
 #include "ProgressDialogWatch.h"
-#include "device/RecordTexts.h"
 #include "RigFixture.h"
 #include "SaveFileAnswerer.h"
 #include "SleepRecorder.h"
+#include "WidgetLookup.h"
+#include "device/Device.h"
+#include "device/IdentificationRules.h"
+#include "device/RecordTexts.h"
+#include "mainwindow/lmx3.h"
 #include "pages/drive/WidgetDrive.h"
 #include "pages/firmware/WidgetFirmware.h"
 #include "pages/hpadco/WidgetHpaDco.h"
 #include "pages/log/WidgetLog.h"
-#include "WidgetLookup.h"
 #include "pages/product/WidgetProduct.h"
-#include "mainwindow/lmx3.h"
+#include "records/ActivityLog.h"
+#include "records/AppSettings.h"
+#include "scan/DeviceIoManager.h"
 
 namespace {
 
@@ -338,7 +338,8 @@ void TestHostileTexts::pagesShowTheTexts()
             {product, "manufacturer", text(e.vendor)},
             {product, "uniqueId", text(e.serial)},
             {product, "firmware", text(e.firmware)},
-            {firmware, "device", dock ? IdentificationRules::productNameWithoutRevision(text(e.name)) : QString()},
+            {firmware, "device",
+             dock ? IdentificationRules::productNameWithoutRevision(text(e.name)) : QString()},
             {firmware, "firmware", dock ? text(e.firmware) : QString()},
         };
         for (const auto &s : shown) {

@@ -13,12 +13,12 @@
 #include <chrono>
 #include <thread>
 
-#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
 #include "ProgressDialogWatch.h"
-#include "common/ProgressUpload.h"
 #include "Rig.h"
 #include "StandInTool.h"
+#include "common/ProgressUpload.h"
+#include "records/AppSettings.h"
 
 namespace {
 

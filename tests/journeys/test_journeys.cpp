@@ -18,23 +18,23 @@
 
 #include <memory>
 
-#include "records/ActivityLog.h"
-#include "records/AppSettings.h"
 #include "FileBytes.h"
 #include "Journey.h"
-#include "common/ProgramFolder.h"
 #include "ProgressDialogWatch.h"
+#include "ServiceStandInProcess.h"
+#include "common/ProgramFolder.h"
 #include "common/ProgressUpload.h"
 #include "common/Version.h"
-#include "ServiceStandInProcess.h"
 #include "pages/about/WidgetAbout.h"
+#include "pages/about/WindowUpdate.h"
 #include "pages/drive/WidgetDrive.h"
 #include "pages/firmware/WidgetFirmware.h"
 #include "pages/hpadco/WidgetHpaDco.h"
 #include "pages/log/WidgetLog.h"
 #include "pages/product/WidgetProduct.h"
 #include "pages/settings/WidgetSettings.h"
-#include "pages/about/WindowUpdate.h"
+#include "records/ActivityLog.h"
+#include "records/AppSettings.h"
 
 namespace {
 
@@ -330,8 +330,7 @@ void TestJourneys::firmwareCheck()
     QCOMPARE(tunewright->text(), QStringLiteral("Download Tunewright"));
     j.answers.answerBoxes({QMessageBox::Yes});
     QTest::mouseClick(tunewright, Qt::LeftButton);
-    QCOMPARE(j.answers.titles(),
-             QStringList({"Check for firmware updates?", "External Link"}));
+    QCOMPARE(j.answers.titles(), QStringList({"Check for firmware updates?", "External Link"}));
     QCOMPARE(j.urls.opened.size(), 1);
     QCOMPARE(j.urls.opened[0].scheme(), QStringLiteral("https"));
 }
@@ -424,8 +423,8 @@ void TestJourneys::settingsFollowedByTheNextScan()
         QCOMPARE(Journey::text(product, "writeBlockTestResult"), f.result);
         QCOMPARE(Journey::text(product, "firmwareHash"), f.hash);
         QCOMPARE(j.answers.titles(), f.result.contains("read/write")
-                                              ? QStringList{"Write-block test failed"}
-                                              : QStringList());
+                                         ? QStringList{"Write-block test failed"}
+                                         : QStringList());
     }
     QStringList mounted = Journey::mounted();
     mounted.sort();

@@ -13,10 +13,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "common/Version.h"
-#include "records/ActivityLog.h"
 #include "FileBytes.h"
 #include "FreshHome.h"
+#include "common/Version.h"
+#include "records/ActivityLog.h"
 
 namespace {
 

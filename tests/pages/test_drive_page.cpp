@@ -5,12 +5,12 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "SampleDevice.h"
+#include "WidgetLookup.h"
+#include "common/PageTexts.h"
 #include "device/Device.h"
 #include "pages/drive/DrivePageTexts.h"
-#include "common/PageTexts.h"
-#include "SampleDevice.h"
 #include "pages/drive/WidgetDrive.h"
-#include "WidgetLookup.h"
 
 Q_DECLARE_METATYPE(Device)
 

@@ -11,10 +11,6 @@
 
 #include <memory>
 
-#include "common/AppClock.h"
-#include "common/Maker.h"
-#include "common/WorkerThread.h"
-#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
 #include "CannedAnswers.h"
 #include "ModalAnswerer.h"
@@ -25,10 +21,14 @@
 #include "ServiceDouble.h"
 #include "ServiceEndpoints.h"
 #include "UrlRecorder.h"
-#include "pages/firmware/WidgetFirmware.h"
 #include "WidgetLookup.h"
-#include "pages/product/WidgetProduct.h"
+#include "common/AppClock.h"
+#include "common/Maker.h"
+#include "common/WorkerThread.h"
 #include "mainwindow/lmx3.h"
+#include "pages/firmware/WidgetFirmware.h"
+#include "pages/product/WidgetProduct.h"
+#include "records/AppSettings.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <climits>
 
-#include "common/Maker.h"
-#include "pages/firmware/FirmwarePageTexts.h"
 #include "SampleDevice.h"
+#include "common/Maker.h"
 #include "device/IdentificationRules.h"
+#include "pages/firmware/FirmwarePageTexts.h"
 
 using namespace FirmwarePageTexts;
 

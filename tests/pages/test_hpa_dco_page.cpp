@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "records/ActivityLog.h"
-#include "device/Device.h"
 #include "FreshHome.h"
-#include "pages/hpadco/HpaDcoPageTexts.h"
 #include "SampleDevice.h"
-#include "pages/hpadco/WidgetHpaDco.h"
 #include "WidgetLookup.h"
+#include "device/Device.h"
+#include "pages/hpadco/HpaDcoPageTexts.h"
+#include "pages/hpadco/WidgetHpaDco.h"
+#include "records/ActivityLog.h"
 
 Q_DECLARE_METATYPE(Device)
 

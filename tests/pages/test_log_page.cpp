@@ -13,13 +13,10 @@
 
 #include <memory>
 
-#include "records/ActivityLog.h"
-#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "FreshHome.h"
-#include "pages/log/LogPageRules.h"
 #include "ModalAnswerer.h"
 #include "ProgressDialogWatch.h"
 #include "ReadOnlyPath.h"
@@ -28,10 +25,13 @@
 #include "SaveFileAnswerer.h"
 #include "SleepGate.h"
 #include "SleepRecorder.h"
-#include "pages/log/WidgetLog.h"
 #include "WidgetLookup.h"
 #include "mainwindow/LogFailureNotice.h"
 #include "mainwindow/lmx3.h"
+#include "pages/log/LogPageRules.h"
+#include "pages/log/WidgetLog.h"
+#include "records/ActivityLog.h"
+#include "records/AppSettings.h"
 
 namespace {
 

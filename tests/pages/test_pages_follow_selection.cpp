@@ -9,16 +9,16 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
 #include "ModalAnswerer.h"
 #include "ProgressDialogWatch.h"
 #include "RigFixture.h"
 #include "SleepRecorder.h"
-#include "pages/drive/WidgetDrive.h"
-#include "pages/hpadco/WidgetHpaDco.h"
 #include "WidgetLookup.h"
 #include "mainwindow/lmx3.h"
+#include "pages/drive/WidgetDrive.h"
+#include "pages/hpadco/WidgetHpaDco.h"
+#include "records/AppSettings.h"
 
 class TestPagesFollowSelection : public QObject {
     Q_OBJECT

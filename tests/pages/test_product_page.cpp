@@ -8,14 +8,14 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "records/ActivityLog.h"
 #include "AppSettingsReset.h"
-#include "common/Maker.h"
-#include "device/Device.h"
 #include "ModalAnswerer.h"
 #include "SampleDevice.h"
 #include "WidgetLookup.h"
+#include "common/Maker.h"
+#include "device/Device.h"
 #include "pages/product/WidgetProduct.h"
+#include "records/ActivityLog.h"
 
 Q_DECLARE_METATYPE(Device)
 

@@ -1,10 +1,10 @@
 // What the Product page shows and decides, from records, without widgets.
 #include <QtTest>
 
-#include "device/Device.h"
-#include "common/PageTexts.h"
-#include "pages/product/ProductPageTexts.h"
 #include "SampleDevice.h"
+#include "common/PageTexts.h"
+#include "device/Device.h"
+#include "pages/product/ProductPageTexts.h"
 
 using namespace ProductPageTexts;
 
@@ -108,9 +108,9 @@ void TestProductPageTexts::ids()
     QFETCH(int, value);
     QFETCH(QString, text);
     const PageTexts::LabelText shown = which == "usbPid"   ? usbProductIdText(value)
-                            : which == "usbVid" ? usbVendorIdText(value)
-                            : which == "fwVid"  ? fireWireVendorIdText(value)
-                                                : fireWireChipIdText(value);
+                                       : which == "usbVid" ? usbVendorIdText(value)
+                                       : which == "fwVid"  ? fireWireVendorIdText(value)
+                                                           : fireWireChipIdText(value);
     QCOMPARE(shown.text, text);
     QCOMPARE(shown.rich, text == kUnavailable);
 }

@@ -16,15 +16,9 @@
 #include <chrono>
 #include <memory>
 
-#include "records/ActivityLog.h"
-#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
-#include "device/Device.h"
 #include "ModalAnswerer.h"
-#include "pages/product/ProductPageTexts.h"
 #include "ProgressDialogWatch.h"
-#include "common/ProgressUpload.h"
-#include "device/RecordTexts.h"
 #include "Rig.h"
 #include "RigFixture.h"
 #include "RigSamples.h"
@@ -32,8 +26,14 @@
 #include "SleepGate.h"
 #include "SleepRecorder.h"
 #include "WidgetLookup.h"
-#include "pages/product/WidgetProduct.h"
+#include "common/ProgressUpload.h"
+#include "device/Device.h"
+#include "device/RecordTexts.h"
 #include "mainwindow/lmx3.h"
+#include "pages/product/ProductPageTexts.h"
+#include "pages/product/WidgetProduct.h"
+#include "records/ActivityLog.h"
+#include "records/AppSettings.h"
 #include "tovralib.h"
 
 namespace {

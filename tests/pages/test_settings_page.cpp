@@ -12,14 +12,14 @@
 #include <QSettings>
 #include <QStackedWidget>
 
-#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
 #include "ModalAnswerer.h"
-#include "pages/settings/SettingsPageRules.h"
 #include "SleepRecorder.h"
 #include "WidgetLookup.h"
-#include "pages/settings/WidgetSettings.h"
 #include "mainwindow/lmx3.h"
+#include "pages/settings/SettingsPageRules.h"
+#include "pages/settings/WidgetSettings.h"
+#include "records/AppSettings.h"
 
 Q_DECLARE_METATYPE(SettingsControls)
 

@@ -4,11 +4,11 @@
 #include <memory>
 #include <sqlite3.h>
 
-#include "records/ActivityLog.h"
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "FreshHome.h"
 #include "ReadOnlyPath.h"
+#include "records/ActivityLog.h"
 #include "records/SqliteBatch.h"
 
 namespace {
@@ -164,8 +164,8 @@ void TestActivityLog::productAddedInABatchIsFoundAgain_data()
     QTest::newRow("row deleted") << Meanwhile::RowDeleted << QStringList{"XY: two"};
     // AB becomes ABC, then ABCD: two characters longer than AB, no longer
     // the same product.
-    QTest::newRow("serial lengthened twice") << Meanwhile::SerialLengthenedTwice
-                                             << QStringList{"XY: two"};
+    QTest::newRow("serial lengthened twice")
+        << Meanwhile::SerialLengthenedTwice << QStringList{"XY: two"};
     // After the batch, another program empties the log and adds products,
     // which take the rows over.
     QTest::newRow("row reused elsewhere") << Meanwhile::RowReusedElsewhere << QStringList();

@@ -4,8 +4,8 @@
 
 #include <QSettings>
 
-#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
+#include "records/AppSettings.h"
 
 class TestAppSettings : public QObject {
     Q_OBJECT

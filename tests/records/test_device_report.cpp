@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "common/Maker.h"
-#include "common/Version.h"
-#include "records/DeviceReport.h"
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "FreshHome.h"
 #include "SampleDeviceInfo.h"
+#include "common/Maker.h"
+#include "common/Version.h"
+#include "records/DeviceReport.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <QSignalSpy>
 
 #include "DeviceInfo.h"
-#include "device/FirmwareHash.h"
 #include "Rig.h"
 #include "RigFixture.h"
 #include "RigSamples.h"
 #include "SleepRecorder.h"
+#include "device/FirmwareHash.h"
 #include "scan/UsbWbWorker.h"
 
 using namespace FirmwareHash;

@@ -108,7 +108,8 @@ void TestIdentificationRules::fieldTextCutsWholeCharacters()
 {
     char field[6];
     std::memset(field, 'x', sizeof field);
-    RecordTexts::setFieldText(field, sizeof field, QString::fromUtf8("abc\xc3\xa9z")); // é is two bytes
+    RecordTexts::setFieldText(field, sizeof field,
+                              QString::fromUtf8("abc\xc3\xa9z")); // é is two bytes
     QCOMPARE(QByteArray(field), QByteArray("abc\xc3\xa9"));
     RecordTexts::setFieldText(field, 5, QString::fromUtf8("abc\xc3\xa9"));
     QCOMPARE(QByteArray(field), QByteArray("abc"));

@@ -6,16 +6,16 @@
 
 #include <QDirIterator>
 
-#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
 #include "CaptureOutput.h"
-#include "scan/DeviceIoManager.h"
 #include "Host.h"
-#include "device/RecordTexts.h"
 #include "Rig.h"
 #include "RigFixture.h"
 #include "RigSamples.h"
 #include "SleepRecorder.h"
+#include "device/RecordTexts.h"
+#include "records/AppSettings.h"
+#include "scan/DeviceIoManager.h"
 
 #include <chrono>
 #include <memory>
@@ -262,7 +262,8 @@ void TestScanFaults::deviceFaults()
         serials << serialOf(manager.device(i));
     QCOMPARE(serials, listed);
     QCOMPARE(manager.incompatibleCount(), 0); // a fault never makes a device look foreign
-    if (listed.size() == 2) QCOMPARE(RecordTexts::fieldText(manager.device(1).drive.disk.model), drive);
+    if (listed.size() == 2)
+        QCOMPARE(RecordTexts::fieldText(manager.device(1).drive.disk.model), drive);
     QCOMPARE(callsOf("disk3"), calls);
     QVERIFY2(QRegularExpression(out.isEmpty() ? "^$" : out).match(printed).hasMatch(),
              qPrintable(printed));

@@ -5,15 +5,15 @@
 
 #include <QThread>
 
-#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
-#include "scan/DeviceIoManager.h"
 #include "Host.h"
-#include "device/RecordTexts.h"
 #include "Rig.h"
 #include "RigFixture.h"
 #include "RigSamples.h"
 #include "SleepRecorder.h"
+#include "device/RecordTexts.h"
+#include "records/AppSettings.h"
+#include "scan/DeviceIoManager.h"
 
 #include <memory>
 

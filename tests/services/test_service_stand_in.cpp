@@ -20,9 +20,8 @@ namespace {
 QString writeAnswers(const QTemporaryDir &dir, const QByteArray &services)
 {
     const QString path = dir.filePath(QStringLiteral("answers.xml"));
-    const bool written =
-        writeFile(dir.filePath(QStringLiteral("manual.pdf")), "%PDF-1.4 manual") &&
-        writeFile(path, "<services>\n" + services + "\n</services>\n");
+    const bool written = writeFile(dir.filePath(QStringLiteral("manual.pdf")), "%PDF-1.4 manual") &&
+                         writeFile(path, "<services>\n" + services + "\n</services>\n");
     return written ? path : QString();
 }
 

@@ -15,8 +15,8 @@ namespace {
 // common and device share the bottom but do not lean on each other.
 int rank(const QString &layer)
 {
-    static const QMap<QString, int> ranks{{"common", 0}, {"device", 0},  {"records", 1},
-                                          {"scan", 2},   {"pages", 3},   {"mainwindow", 4},
+    static const QMap<QString, int> ranks{{"common", 0}, {"device", 0}, {"records", 1},
+                                          {"scan", 2},   {"pages", 3},  {"mainwindow", 4},
                                           {"main", 5}};
     return ranks.value(layer, -1);
 }
@@ -103,9 +103,8 @@ void TestLayering::rules_data()
         << QStringList{"pages/log/LogPageRules.h", "records/ActivityLog.h", "common/LazyPage.h",
                        "device/Device.h", "scan/WriteBlockTest.h"}
         << QStringList{};
-    QTest::newRow("main at the top") << "main.cpp"
-                                     << QStringList{"mainwindow/lmx3.h", "records/AppSettings.h"}
-                                     << QStringList{};
+    QTest::newRow("main at the top")
+        << "main.cpp" << QStringList{"mainwindow/lmx3.h", "records/AppSettings.h"} << QStringList{};
     QTest::newRow("records upwards to scan")
         << "records/DeviceReport.cpp" << QStringList{"scan/WriteBlockTest.h"}
         << QStringList{"records/DeviceReport.cpp includes scan/WriteBlockTest.h: an include "
@@ -125,7 +124,8 @@ void TestLayering::rules_data()
         << "device/RecordTexts.cpp" << QStringList{"common/PageTexts.h"}
         << QStringList{"device/RecordTexts.cpp includes common/PageTexts.h: common and device "
                        "stand side by side"};
-    QTest::newRow("climbing out") << "scan/ChildProcess.cpp" << QStringList{"../records/AppSettings.h"}
+    QTest::newRow("climbing out") << "scan/ChildProcess.cpp"
+                                  << QStringList{"../records/AppSettings.h"}
                                   << QStringList{"scan/ChildProcess.cpp includes "
                                                  "../records/AppSettings.h: not written from "
                                                  "Source/"};

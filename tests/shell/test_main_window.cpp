@@ -12,24 +12,24 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 
-#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
-#include "mainwindow/AppStartup.h"
 #include "ModalAnswerer.h"
+#include "SaveFileAnswerer.h"
+#include "SleepRecorder.h"
+#include "WidgetLookup.h"
 #include "common/Maker.h"
 #include "common/ProgressUpload.h"
 #include "common/Version.h"
-#include "SaveFileAnswerer.h"
-#include "SleepRecorder.h"
+#include "mainwindow/AppStartup.h"
+#include "mainwindow/lmx3.h"
 #include "pages/about/WidgetAbout.h"
 #include "pages/drive/WidgetDrive.h"
 #include "pages/firmware/WidgetFirmware.h"
 #include "pages/hpadco/WidgetHpaDco.h"
 #include "pages/log/WidgetLog.h"
-#include "WidgetLookup.h"
 #include "pages/product/WidgetProduct.h"
 #include "pages/settings/WidgetSettings.h"
-#include "mainwindow/lmx3.h"
+#include "records/AppSettings.h"
 
 namespace {
 
@@ -260,7 +260,9 @@ void TestMainWindow::pagesBuildTheirFormsWhenFirstNeeded()
     const auto title = [stack](int tab) {
         return stack->widget(tab)->findChild<QLabel *>(QStringLiteral("title"));
     };
-    const QList<int> deferred{MainWindowRules::TabDrive, MainWindowRules::TabProduct, MainWindowRules::TabHpaDco, MainWindowRules::TabFirmware, MainWindowRules::TabSettings, MainWindowRules::TabLog};
+    const QList<int> deferred{MainWindowRules::TabDrive,    MainWindowRules::TabProduct,
+                              MainWindowRules::TabHpaDco,   MainWindowRules::TabFirmware,
+                              MainWindowRules::TabSettings, MainWindowRules::TabLog};
     for (int tab : deferred)
         QVERIFY2(!title(tab), qPrintable(QString::number(tab)));
     QVERIFY(title(MainWindowRules::TabAbout));

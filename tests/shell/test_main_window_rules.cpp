@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "device/Device.h"
-#include "mainwindow/DeviceSnapshot.h"
 #include "device/IncompatibleDevice.h"
+#include "mainwindow/DeviceSnapshot.h"
 #include "mainwindow/MainWindowRules.h"
 
 using namespace MainWindowRules;

@@ -11,14 +11,9 @@
 
 #include <memory>
 
-#include "records/ActivityLog.h"
-#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
-#include "device/Device.h"
-#include "mainwindow/DeviceSnapshot.h"
 #include "FileBytes.h"
 #include "ModalAnswerer.h"
-#include "common/ProgressUpload.h"
 #include "Rig.h"
 #include "RigFixture.h"
 #include "RigSamples.h"
@@ -27,7 +22,12 @@
 #include "SleepGate.h"
 #include "SleepRecorder.h"
 #include "WidgetLookup.h"
+#include "common/ProgressUpload.h"
+#include "device/Device.h"
+#include "mainwindow/DeviceSnapshot.h"
 #include "mainwindow/lmx3.h"
+#include "records/ActivityLog.h"
+#include "records/AppSettings.h"
 
 namespace {
 
@@ -332,7 +332,8 @@ void TestScanCycle::logPageShowsEveryScan()
     a.remove("identify").remove("volume");
     loadRig({a});
     rescanInNextSecond(w);
-    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(MainWindowRules::TabLog));
+    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(),
+             int(MainWindowRules::TabLog));
     QCOMPARE(logEntries().size(), 3);
     QCOMPARE(shown(), logEntries().join('\n'));
     QVERIFY(answers.boxes.isEmpty());
@@ -360,7 +361,8 @@ void TestScanCycle::firstScanFillsTheWindow()
     QVERIFY(child<QPushButton>(w, "buttonSave")->isVisible());
 
     // From the About page the window moves to device 0's drive.
-    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(MainWindowRules::TabDrive));
+    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(),
+             int(MainWindowRules::TabDrive));
     QVERIFY(child<QFrame>(w, "frameInfo")->isVisible());
     const QString stamp = child<QLabel>(w, "timestamp")->text();
     QVERIFY2(QRegularExpression(
@@ -375,7 +377,8 @@ void TestScanCycle::firstScanFillsTheWindow()
     child<QComboBox>(w, "comboDeviceList")->setCurrentIndex(1);
     child<QPushButton>(w, "buttonRescan")->click();
     waitForScan();
-    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(MainWindowRules::TabDrive));
+    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(),
+             int(MainWindowRules::TabDrive));
 }
 
 void TestScanCycle::noDevices()
@@ -389,7 +392,8 @@ void TestScanCycle::noDevices()
     QCOMPARE(combo->itemText(0), QStringLiteral("No devices found."));
     QCOMPARE(combo->itemData(0).toInt(), -1);
     QVERIFY(!child<QPushButton>(w, "buttonSave")->isVisible());
-    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(), int(MainWindowRules::TabAbout));
+    QCOMPARE(child<QStackedWidget>(w, "stackedWidget")->currentIndex(),
+             int(MainWindowRules::TabAbout));
     QVERIFY(logEntries().isEmpty());
     QVERIFY(answers.boxes.isEmpty());
     QVERIFY(sleeps->count() >= 1);

@@ -3,8 +3,8 @@
 //     const Device d = sample::device(sample::usbWriteBlocker(), WriteBlockResult::kWriteBlocked);
 #pragma once
 
-#include "device/Device.h"
 #include "SampleDeviceInfo.h"
+#include "device/Device.h"
 
 namespace sample {
 

@@ -75,8 +75,7 @@ int main(int argc, char *argv[])
     FileDownload::TimeOuts timeOuts;
     timeOuts.connectMs = timeOut("LMX_DOWNLOAD_CONNECT_MS", timeOuts.connectMs);
     timeOuts.stallMs = timeOut("LMX_DOWNLOAD_STALL_MS", timeOuts.stallMs);
-    FileDownload download(QUrl(arguments.at(1), QUrl::StrictMode), arguments.at(2), timeOuts,
-                          md5);
+    FileDownload download(QUrl(arguments.at(1), QUrl::StrictMode), arguments.at(2), timeOuts, md5);
     QObject::connect(&download, &FileDownload::finished, &app, &QCoreApplication::quit);
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, stopPipe) == 0) {

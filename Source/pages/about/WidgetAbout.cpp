@@ -4,17 +4,17 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "pages/about/AboutPageTexts.h"
 #include "common/AppClock.h"
 #include "common/Maker.h"
 #include "common/PageTexts.h"
-#include "records/AppSettings.h"
 #include "common/ProgramFolder.h"
 #include "common/ProgressUpload.h"
 #include "common/QuestionBox.h"
 #include "common/Version.h"
 #include "common/WorkerThread.h"
+#include "pages/about/AboutPageTexts.h"
 #include "pages/about/WindowUpdate.h"
+#include "records/AppSettings.h"
 
 using namespace AboutPageTexts;
 

@@ -39,7 +39,7 @@ private:
     void closeProgress();
 
     Ui_WidgetAbout m_ui;
-    int m_requestCount = 0; // checks since the rate limit's count was last reset
+    int m_requestCount = 0;          // checks since the rate limit's count was last reset
     QPointer<WorkerThread> m_thread; // deletes itself, and the client, once finished
     QPointer<AppUpdateSoap> m_soap;
     QPointer<ProgressUpload> m_progress;

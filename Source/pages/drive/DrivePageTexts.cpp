@@ -1,8 +1,8 @@
 #include "pages/drive/DrivePageTexts.h"
 
+#include "common/PageTexts.h"
 #include "device/CapacityTexts.h"
 #include "device/Device.h"
-#include "common/PageTexts.h"
 #include "device/RecordTexts.h"
 
 #include <climits>
@@ -93,7 +93,8 @@ int percentOf(uint64_t part, uint64_t max)
 
 Capacity capacity(const Device &dev)
 {
-    uint64_t max = kUnknownCount, visible = kUnknownCount, hpa = kUnknownCount, dco = kUnknownCount, unused = kUnknownCount;
+    uint64_t max = kUnknownCount, visible = kUnknownCount, hpa = kUnknownCount, dco = kUnknownCount,
+             unused = kUnknownCount;
     int sectorSize = 0;
     CapacityTexts::driveCapacityInfo(&dev.drive, &max, &visible, &hpa, &dco, &unused, &sectorSize);
 
@@ -110,7 +111,8 @@ Capacity capacity(const Device &dev)
     c.dco.shown = dock && dco != kUnknownCount;
     c.hpaLedShown = dock && hpa == kUnknownCount;
     c.dcoLedShown = dock && dco == kUnknownCount;
-    c.sectorSize = QStringLiteral("1 sector = %1 bytes").arg(CapacityTexts::sectorSizeText(sectorSize));
+    c.sectorSize =
+        QStringLiteral("1 sector = %1 bytes").arg(CapacityTexts::sectorSizeText(sectorSize));
     return c;
 }
 

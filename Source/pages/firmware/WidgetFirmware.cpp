@@ -5,17 +5,17 @@
 #include <QProcess>
 #include <QUrl>
 
+#include "FirmwareSoap.h"
 #include "common/AppClock.h"
 #include "common/Maker.h"
-#include "records/AppSettings.h"
-#include "device/Device.h"
-#include "pages/firmware/FirmwarePageTexts.h"
-#include "FirmwareSoap.h"
-#include "device/IdentificationRules.h"
 #include "common/PageTexts.h"
 #include "common/QuestionBox.h"
 #include "common/WorkerThread.h"
+#include "device/Device.h"
+#include "device/IdentificationRules.h"
 #include "device/RecordTexts.h"
+#include "pages/firmware/FirmwarePageTexts.h"
+#include "records/AppSettings.h"
 
 using namespace FirmwarePageTexts;
 
@@ -67,16 +67,19 @@ void WidgetFirmware::showDetails(const Device *record)
         m_ui.message->setText(noUpdatesMessage());
         return;
     }
-    m_productName = IdentificationRules::productNameWithoutRevision(RecordTexts::fieldText(record->dock.name));
+    m_productName =
+        IdentificationRules::productNameWithoutRevision(RecordTexts::fieldText(record->dock.name));
     m_firmwareVersion = RecordTexts::fieldText(record->dock.firmwareNumber);
     m_productId = record->dock.productId;
-    m_oxChipType = IdentificationRules::firmwareProductCode(RecordTexts::fieldText(record->dock.modelCode));
+    m_oxChipType =
+        IdentificationRules::firmwareProductCode(RecordTexts::fieldText(record->dock.modelCode));
 
     m_ui.message->hide();
     m_ui.frameFirmware->show();
     m_ui.groupCheck->show();
     // The device's own texts, or the grey placeholder when one is empty.
-    PageTexts::showLabelText(m_ui.firmware, PageTexts::LabelText::plainOrUnavailable(m_firmwareVersion));
+    PageTexts::showLabelText(m_ui.firmware,
+                             PageTexts::LabelText::plainOrUnavailable(m_firmwareVersion));
     PageTexts::showLabelText(m_ui.device, PageTexts::LabelText::plainOrUnavailable(m_productName));
     showCheckable();
 }
@@ -84,7 +87,8 @@ void WidgetFirmware::showDetails(const Device *record)
 void WidgetFirmware::showCheckable()
 {
     m_ui.status->setText(detailsStatus(m_productName, m_firmwareVersion));
-    m_ui.buttonCheck->setEnabled(canCheck(m_productName, m_firmwareVersion, m_productId, m_oxChipType));
+    m_ui.buttonCheck->setEnabled(
+        canCheck(m_productName, m_firmwareVersion, m_productId, m_oxChipType));
 }
 
 void WidgetFirmware::checkForUpdates()
@@ -106,9 +110,10 @@ void WidgetFirmware::checkForUpdates()
                              waitText(limit.waitSeconds));
         return;
     }
-    if (!QuestionBox::goAhead(this, AppSettings::warnCheck(), QStringLiteral("Check for firmware updates?"),
-                 QStringLiteral("Checking for firmware updates requires connecting to Tovra's "
-                                "servers. Would you like to continue?")))
+    if (!QuestionBox::goAhead(
+            this, AppSettings::warnCheck(), QStringLiteral("Check for firmware updates?"),
+            QStringLiteral("Checking for firmware updates requires connecting to Tovra's "
+                           "servers. Would you like to continue?")))
         return;
 
     // Counted and stored before any answer: a check that fails still counts.

@@ -29,7 +29,8 @@ View view(const Device *device)
             QStringLiteral("Select HPA/DCO action from LCD screen when such areas are detected.");
         return v;
     }
-    if (!IdentificationRules::supportsHpaDco(productId, name, RecordTexts::fieldText(device->dock.firmwareNumber))) {
+    if (!IdentificationRules::supportsHpaDco(productId, name,
+                                             RecordTexts::fieldText(device->dock.firmwareNumber))) {
         v.message = QStringLiteral("This device does not support HPA/DCO handling.");
         return v;
     }

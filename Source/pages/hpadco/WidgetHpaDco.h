@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/Device.h"
 #include "common/LazyPage.h"
+#include "device/Device.h"
 #include "ui_WidgetHpaDco.h"
 
 class ActivityLog;

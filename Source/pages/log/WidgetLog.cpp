@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
-#include "records/ActivityLog.h"
-#include "pages/log/LogPageRules.h"
 #include "common/SaveFileDialog.h"
+#include "pages/log/LogPageRules.h"
+#include "records/ActivityLog.h"
 #include "records/WholeFileSave.h"
 
 namespace {
@@ -24,8 +24,8 @@ Scope askScope(const char *title, const char *text, const char *wayOut, bool way
     box.setText(QString::fromLatin1(text));
     QPushButton *selected =
         box.addButton(QString::fromLatin1(LogPageRules::kSelectedDevice), QMessageBox::AcceptRole);
-    QPushButton *all =
-        box.addButton(QString::fromLatin1(LogPageRules::kAllDevicesButton), QMessageBox::AcceptRole);
+    QPushButton *all = box.addButton(QString::fromLatin1(LogPageRules::kAllDevicesButton),
+                                     QMessageBox::AcceptRole);
     QPushButton *out = box.addButton(QString::fromUtf8(wayOut), QMessageBox::RejectRole);
     box.setEscapeButton(out);
     if (wayOutIsDefault) box.setDefaultButton(out);
@@ -118,8 +118,8 @@ void WidgetLog::deleteLog()
         m_log->clearLog(-1);
     } else {
         // Clearing cannot be undone: a stray Enter keeps the log.
-        const Scope scope =
-            askScope(LogPageRules::kClearTitle, LogPageRules::kClearOneQuestion, LogPageRules::kCancel, true);
+        const Scope scope = askScope(LogPageRules::kClearTitle, LogPageRules::kClearOneQuestion,
+                                     LogPageRules::kCancel, true);
         switch (scope) {
         case Scope::SelectedDevice: m_log->clearLog(id); break;
         case Scope::AllDevices: m_log->clearLog(-1); break;
@@ -140,7 +140,8 @@ void WidgetLog::saveLog()
     ensureForm();
     Scope scope = Scope::AllDevices;
     if (deviceIdAt(m_ui.device->currentIndex()) != -1) {
-        scope = askScope(LogPageRules::kSaveTitle, LogPageRules::kSaveQuestion, LogPageRules::kDontSave, false);
+        scope = askScope(LogPageRules::kSaveTitle, LogPageRules::kSaveQuestion,
+                         LogPageRules::kDontSave, false);
         if (scope == Scope::None) return;
     }
 
@@ -163,8 +164,8 @@ void WidgetLog::saveLog()
 
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path = SaveFileDialog::getSaveFileName(
-        this, QString::fromLatin1(LogPageRules::kSaveTitle), LogPageRules::defaultSavePath(documents),
-        QString::fromLatin1(LogPageRules::kSaveFilter));
+        this, QString::fromLatin1(LogPageRules::kSaveTitle),
+        LogPageRules::defaultSavePath(documents), QString::fromLatin1(LogPageRules::kSaveFilter));
     if (path.isEmpty()) return;
     if (!WholeFileSave::saveWholeFile(path, bytes)) saveFailed();
 }

@@ -1,9 +1,9 @@
 #include "pages/product/ProductPageTexts.h"
 
-#include "device/CapacityTexts.h"
-#include "device/Device.h"
 #include "common/Maker.h"
 #include "common/PageTexts.h"
+#include "device/CapacityTexts.h"
+#include "device/Device.h"
 #include "device/RecordTexts.h"
 
 namespace ProductPageTexts {
@@ -109,21 +109,29 @@ QString readWriteStatusHtml(int mode)
 TestRow testRow(const Device &d)
 {
     if (d.isUwbDevice && d.dock.mode == DockMode::kReadWrite)
-        return {PageTexts::colouredText(PageTexts::kGray, QStringLiteral("Switch to write-blocked mode to test.")),
+        return {PageTexts::colouredText(PageTexts::kGray,
+                                        QStringLiteral("Switch to write-blocked mode to test.")),
                 false};
     const QString complete = QStringLiteral("Test complete. Device is ");
     switch (d.writeBlockResult) {
     case WriteBlockResult::kWriteBlocked:
-        return {complete + PageTexts::colouredText(PageTexts::kSeaGreen, QStringLiteral("<b>write-blocked</b>")) +
+        return {complete +
+                    PageTexts::colouredText(PageTexts::kSeaGreen,
+                                            QStringLiteral("<b>write-blocked</b>")) +
                     QLatin1Char('.'),
                 true};
     case WriteBlockResult::kReadWrite:
-        return {complete + PageTexts::colouredText(PageTexts::kCrimson, QStringLiteral("<b>read/write</b>")) +
-                    QLatin1Char('.'),
-                true};
+        return {
+            complete +
+                PageTexts::colouredText(PageTexts::kCrimson, QStringLiteral("<b>read/write</b>")) +
+                QLatin1Char('.'),
+            true};
     case WriteBlockResult::kFailed:
-        return {PageTexts::colouredText(PageTexts::kGray, QStringLiteral("Test failed. Try again.")), true};
-    default: return {PageTexts::colouredText(PageTexts::kGray, QStringLiteral("Not tested.")), true};
+        return {
+            PageTexts::colouredText(PageTexts::kGray, QStringLiteral("Test failed. Try again.")),
+            true};
+    default:
+        return {PageTexts::colouredText(PageTexts::kGray, QStringLiteral("Not tested.")), true};
     }
 }
 

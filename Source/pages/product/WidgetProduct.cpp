@@ -3,16 +3,16 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "records/ActivityLog.h"
-#include "records/AppSettings.h"
-#include "device/Device.h"
-#include "device/FirmwareHash.h"
 #include "Host.h"
-#include "pages/product/ProductPageTexts.h"
 #include "common/ProgressUpload.h"
 #include "common/QuestionBox.h"
 #include "common/WorkerThread.h"
+#include "device/Device.h"
+#include "device/FirmwareHash.h"
 #include "device/RecordTexts.h"
+#include "pages/product/ProductPageTexts.h"
+#include "records/ActivityLog.h"
+#include "records/AppSettings.h"
 #include "scan/UsbWbWorker.h"
 #include "scan/WriteBlockTest.h"
 
@@ -114,7 +114,8 @@ void WidgetProduct::showDetails(const Device *dev)
         PageTexts::showLabelText(m_ui.fwVid, fireWireVendorIdText(dev->dock.fireWireVendorId));
         PageTexts::showLabelText(m_ui.fwChipId, fireWireChipIdText(dev->dock.chipIdLo));
     }
-    PageTexts::showLabelText(m_ui.readWriteStatus, PageTexts::LabelText::html(readWriteStatusHtml(dev->dock.mode)));
+    PageTexts::showLabelText(m_ui.readWriteStatus,
+                             PageTexts::LabelText::html(readWriteStatusHtml(dev->dock.mode)));
     const TestRow row = testRow(*dev);
     PageTexts::showLabelText(m_ui.writeBlockTestResult, PageTexts::LabelText::html(row.result));
     m_ui.buttonTest->setEnabled(row.buttonEnabled);
@@ -157,7 +158,8 @@ void WidgetProduct::usbWbVerifyFirmware()
             SLOT(setProgress(int, QString)));
     connect(m_hashWorker, SIGNAL(firmwareHashComplete(QString, bool)), this,
             SLOT(usbWbFirmwareVerified(QString, bool)));
-    connect(m_hashWorker, SIGNAL(firmwareHashComplete(QString, bool)), m_workerThread, SLOT(quit()));
+    connect(m_hashWorker, SIGNAL(firmwareHashComplete(QString, bool)), m_workerThread,
+            SLOT(quit()));
 
     m_workerThread->start();
     m_progressDialog->show();
@@ -206,7 +208,8 @@ void WidgetProduct::testWriteBlock()
 
     m_progressDialog = new ProgressUpload(true, nullptr);
     m_progressDialog->setLabelText(testProgressText());
-    PageTexts::showLabelText(m_ui.writeBlockTestResult, PageTexts::LabelText::plain(testInProgressText()));
+    PageTexts::showLabelText(m_ui.writeBlockTestResult,
+                             PageTexts::LabelText::plain(testInProgressText()));
 
     m_writeBlockTest = new WriteBlockTest();
     m_workerThread = new WorkerThread(m_writeBlockTest);
@@ -219,9 +222,10 @@ void WidgetProduct::testWriteBlock()
             SLOT(setProgress(int, QString)));
 
     m_workerThread->start();
-    QMetaObject::invokeMethod(
-        m_writeBlockTest, "startTestVolume", Qt::QueuedConnection, Q_ARG(QString, m_firstVolumeName),
-        Q_ARG(bool, m_currentDevice->isUwbDevice), Q_ARG(int, m_currentDevice->drive.disk.diskNumber));
+    QMetaObject::invokeMethod(m_writeBlockTest, "startTestVolume", Qt::QueuedConnection,
+                              Q_ARG(QString, m_firstVolumeName),
+                              Q_ARG(bool, m_currentDevice->isUwbDevice),
+                              Q_ARG(int, m_currentDevice->drive.disk.diskNumber));
     // testWriteBlockDone ends this; the page may be gone by then, so nothing
     // here touches it afterwards.
     m_progressDialog->exec();

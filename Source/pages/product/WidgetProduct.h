@@ -52,8 +52,8 @@ private:
     void armPoll();
 
     Ui_WidgetProduct m_ui;
-    Device *m_currentDevice = nullptr; // the scan manager's; the runs write two fields
-    ActivityLog *m_log;                // borrowed from the main window
+    Device *m_currentDevice = nullptr;      // the scan manager's; the runs write two fields
+    ActivityLog *m_log;                     // borrowed from the main window
     WorkerThread *m_workerThread = nullptr; // owns the run's worker
     UsbWbWorker *m_hashWorker = nullptr;
     int m_elapsed = 0; // ms of the hash run, counted in poll ticks

@@ -11,13 +11,13 @@
 #include "AppSettingsReset.h"
 #include "FileBytes.h"
 #include "ModalAnswerer.h"
-#include "common/ProgramFolder.h"
-#include "common/Version.h"
 #include "RevealRecorder.h"
 #include "SaveFileAnswerer.h"
 #include "ServiceStandInProcess.h"
-#include "pages/about/WidgetAbout.h"
 #include "WidgetLookup.h"
+#include "common/ProgramFolder.h"
+#include "common/Version.h"
+#include "pages/about/WidgetAbout.h"
 #include "pages/about/WindowUpdate.h"
 
 class TestAboutDemo : public QObject {

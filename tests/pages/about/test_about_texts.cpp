@@ -4,10 +4,10 @@
 // arguments and when a download is done.
 #include <QtTest>
 
+#include "AppUpdateSoap.h"
 #include "common/PageTexts.h"
 #include "common/Version.h"
 #include "pages/about/AboutPageTexts.h"
-#include "AppUpdateSoap.h"
 #include "pages/about/UpdateDialogTexts.h"
 
 using namespace AboutPageTexts;

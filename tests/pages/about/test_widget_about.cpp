@@ -11,9 +11,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "common/AppClock.h"
-#include "common/Maker.h"
-#include "records/AppSettings.h"
 #include "AppSettingsReset.h"
 #include "AppUpdateSoap.h"
 #include "CannedAnswers.h"
@@ -21,16 +18,19 @@
 #include "ModalAnswerer.h"
 #include "RigFixture.h"
 #include "RigSamples.h"
-#include "common/ProgramFolder.h"
-#include "common/Version.h"
 #include "ServiceDouble.h"
 #include "ServiceEndpoints.h"
 #include "SleepRecorder.h"
 #include "UrlRecorder.h"
-#include "pages/about/WidgetAbout.h"
 #include "WidgetLookup.h"
-#include "pages/about/WindowUpdate.h"
+#include "common/AppClock.h"
+#include "common/Maker.h"
+#include "common/ProgramFolder.h"
+#include "common/Version.h"
 #include "mainwindow/lmx3.h"
+#include "pages/about/WidgetAbout.h"
+#include "pages/about/WindowUpdate.h"
+#include "records/AppSettings.h"
 
 namespace {
 
