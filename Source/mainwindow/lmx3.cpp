@@ -78,6 +78,9 @@ LMX3::LMX3(QWidget *parent) : QMainWindow(parent)
     // whole at once, not widened (and drawn again) after.
     ensurePolished();
     resize(size().expandedTo(minimumSizeHint()));
+    // Nor can the user make it narrower than that: the top bar's controls
+    // would slide over each other.
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     show();
     // The first scan may open with a question: it comes up over a window
     // that is already drawn, not over an empty frame.

@@ -68,7 +68,8 @@ private slots:
     void resourceBundle();
 
     void construction();
-    void opensWideEnoughForItsControls();
+    void wideEnoughForItsControls_data();
+    void wideEnoughForItsControls();
     void declinedFirstScanChangesNothing();
     void pagesBuildTheirFormsWhenFirstNeeded();
     void treeSwitching_data();
@@ -149,7 +150,8 @@ void TestMainWindow::construction()
     ShownSize shown;
     LMX3 w;
     QCOMPARE(w.windowTitle(), QStringLiteral("Lumaris - ") + QLatin1String(kAppVersion));
-    QCOMPARE(w.minimumSize(), QSize(900, 630));
+    // No smaller than 900 x 630, nor than its controls need.
+    QCOMPARE(w.minimumSize(), QSize(900, 630).expandedTo(w.minimumSizeHint()));
     QVERIFY(w.isVisible());
     // It opens at its size, drawn once, not widened after it is drawn.
     QCOMPARE(shown.size, w.size());
@@ -210,23 +212,41 @@ void TestMainWindow::construction()
     QCOMPARE(tree->width(), 250);
 }
 
-// Type larger than the style's own (as on screens of higher density) must
-// not make the top bar's controls overlap.
-void TestMainWindow::opensWideEnoughForItsControls()
+// The top bar's controls never overlap: not at the size the window opens
+// at, and not when the user makes it as small as it goes, in the style's own
+// type or a larger one (as on screens of higher density).
+void TestMainWindow::wideEnoughForItsControls_data()
 {
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<bool>("smallest");
+    QTest::newRow("style's type, as opened") << QString() << false;
+    QTest::newRow("style's type, at its smallest") << QString() << true;
+    QTest::newRow("20pt, as opened") << QStringLiteral("20pt") << false;
+    QTest::newRow("20pt, at its smallest") << QStringLiteral("20pt") << true;
+}
+
+void TestMainWindow::wideEnoughForItsControls()
+{
+    QFETCH(QString, font);
+    QFETCH(bool, smallest);
     AppSettings::setWarnings(false, true, true, true);
     const QString sheet = qApp->styleSheet();
-    qApp->setStyleSheet(sheet + QStringLiteral("QWidget { font-size: 20pt; }"));
+    if (!font.isEmpty())
+        qApp->setStyleSheet(sheet + QStringLiteral("QWidget { font-size: %1; }").arg(font));
     {
         LMX3 w;
         auto *combo = child<QComboBox>(w, "comboDeviceList");
         auto *rescan = child<QPushButton>(w, "buttonRescan");
         auto *save = child<QPushButton>(w, "buttonSave");
-        save->show(); // as after a scan that found a device
+        save->show();                 // as after a scan that found a device
+        if (smallest) w.resize(1, 1); // held at its minimum size
         QCoreApplication::processEvents();
+        QVERIFY(w.minimumWidth() >= 900 && w.minimumHeight() >= 630);
         QVERIFY(w.width() >= 900);
-        QVERIFY(combo->geometry().right() < rescan->geometry().left());
+        QVERIFY2(combo->geometry().right() < rescan->geometry().left(),
+                 qPrintable(QString::number(w.width())));
         QVERIFY(rescan->geometry().right() < save->geometry().left());
+        QVERIFY(save->geometry().right() < w.width());
     }
     qApp->setStyleSheet(sheet);
 }
