@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,11 +56,8 @@ ProcessResult Run(const std::vector<std::string> &command, const ProcessOptions 
         close(pipeFds[0]);
     }
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) == child) {
-        result.peakKiB = usage.ru_maxrss;
-        if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    }
+    if (waitpid(child, &status, 0) == child && WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
     return result;
 }
 

@@ -11,7 +11,6 @@ namespace bench {
 
 struct ProcessResult {
     int exitCode = -1;  // -1 when it could not run or ended by a signal
-    long peakKiB = 0;   // its peak resident memory
     std::string output; // its standard output, when captured
 };
 

@@ -15,6 +15,9 @@
 
 namespace {
 
+// The queries ActivityLog::devices and ActivityLog::entries run
+// (Source/records/ActivityLog.cpp: ListDevices, ListEntries, EntryFilter,
+// EntryOrder): change them together, or the baseline does other work.
 const char *const kDeviceQuery = "SELECT `name`, `serial`, `rowid` FROM `devices`;";
 const char *const kEntryQuery =
     "SELECT datetime( `timestamp`, 'unixepoch', 'localtime' ) AS `time`, details FROM "

@@ -103,15 +103,22 @@ int main()
     if (!bench::WriteLogScript(bulkScript, entries, bench::LogScriptCommits::OneTransaction) ||
         !bench::WriteLogScript(durableScript, entries, bench::LogScriptCommits::EachRow))
         return 2;
-    // The log and the tool take turns, each on a fresh file: a disk that
-    // others load for a while weighs on both, not on one of them.
+    // The log and the tool take turns, each on a fresh file, and swap their
+    // order every round: a disk that others load for a while, or that is
+    // still writing back the last run, weighs on both, not on one of them.
     std::vector<double> logRounds, toolRounds, bulkRounds;
     long logSyncs = 0, toolSyncs = 0;
     for (int round = 0, rounds = bench::Rounds(3); round < rounds; ++round) {
         const std::string name = std::to_string(round);
         bulkRounds.push_back(RunTool(folder, bulkScript, "bulk-" + name).seconds);
-        const Run tool = RunTool(folder, durableScript, "durable-" + name);
-        const Run log = RunLog(folder + "/home-" + name, perProduct);
+        Run tool, log;
+        if (round % 2 == 0) {
+            tool = RunTool(folder, durableScript, "durable-" + name);
+            log = RunLog(folder + "/home-" + name, perProduct);
+        } else {
+            log = RunLog(folder + "/home-" + name, perProduct);
+            tool = RunTool(folder, durableScript, "durable-" + name);
+        }
         toolRounds.push_back(tool.seconds);
         logRounds.push_back(log.seconds);
         toolSyncs = tool.syncs;
@@ -137,10 +144,17 @@ int main()
         return 1;
     }
     bench::RemoveTree(folder);
+    const int written = perProduct * bench::kLogProducts;
+    // In WAL with synchronous=FULL every entry's commit syncs: fewer syncs
+    // than entries means either the counter no longer sees SQLite's or some
+    // entry was not on disk when its call returned. Neither is a figure.
+    if (logSyncs < written) {
+        std::fprintf(stderr, "%ld syncs counted for %d entries of the log\n", logSyncs, written);
+        return 1;
+    }
     // The goal's baseline keeps the same promise as the log: every row on
     // disk when its statement ends. A bulk load in one transaction promises
     // nothing per row; it is shown for scale.
-    const int written = perProduct * bench::kLogProducts;
     bench::Row("activity log: write " + std::to_string(written) +
                    " entries, ActivityLog vs sqlite3 tool, each row durable (WAL, "
                    "synchronous=FULL, one statement each)",

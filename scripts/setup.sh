@@ -57,13 +57,19 @@ lmx_build() {
     cmake --build "$LMX_BUILT" -j "$LMX_JOBS"
 }
 
-# lmx_build_fuzz [TARGET...]: configures build-fuzz with clang and builds the
-# fuzz targets (all of them by default); 1 when clang's fuzzer runtime is
-# missing.
-lmx_build_fuzz() {
+# lmx_fuzz_runtime: whether clang's fuzzer runtime is there (1 when not).
+lmx_fuzz_runtime() {
     local runtime
     runtime="$(clang -print-resource-dir 2>/dev/null)/lib/linux/libclang_rt.fuzzer-$(uname -m).a"
     [ -f "$runtime" ] || { echo "clang's fuzzer runtime not found: $runtime" >&2; return 1; }
+}
+
+# lmx_build_fuzz [TARGET...]: configures build-fuzz with clang and builds the
+# fuzz targets (all of them by default). Call it outside an if's condition,
+# where bash ignores set -e, so that a failed build stops the caller; ask
+# lmx_fuzz_runtime first.
+lmx_build_fuzz() {
+    lmx_fuzz_runtime
     CC=clang CXX=clang++ lmx_configure build-fuzz -DLMX_FUZZ=ON
     cmake --build "$LMX_BUILT" --target "${@:-fuzz_all}" -j "$LMX_JOBS"
 }

@@ -45,7 +45,8 @@ constexpr ULONG64 lmxSoapMaxAnswerBytes = 16 * 1024 * 1024;
 // cannot hold the caller's dialog open; sending the request and reading the answer each give up
 // after ServiceTransferLimit::seconds() in all, so that one that trickles cannot either; an
 // answer over lmxSoapMaxAnswerBytes fails. The receiving socket is watched for how the answer
-// ended (lmxSoapAnswerCut). Ends with the context hook, when one is set.
+// ended (lmxSoapAnswerCut). The context hook, when one is set, runs first, and the watch then
+// wraps the receiver it leaves, so that an answer it feeds is watched as a socket's is.
 void lmxSoapPrepareCall(struct soap *soap);
 
 // Whether the last call on a prepared context failed because its answer was cut: the runtime
